@@ -1,0 +1,50 @@
+# Every module is an object library made of the sources in its folder: components register
+# themselves from static initialisers, which a static archive would drop. Programs link the
+# modules they use directly (lr_link_modules), each object once.
+
+function(lr_module name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set(modules "")
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^(engine_|game$)")
+      get_property(inner GLOBAL PROPERTY LR_MODULES_OF_${dep})
+      list(APPEND modules ${inner} ${dep})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES modules)
+  set_property(GLOBAL PROPERTY LR_MODULES_OF_${name} ${modules})
+endfunction()
+
+# Links the given modules and every module they use.
+function(lr_link_modules target)
+  set(all "")
+  foreach(m ${ARGN})
+    get_property(inner GLOBAL PROPERTY LR_MODULES_OF_${m})
+    list(APPEND all ${inner} ${m})
+  endforeach()
+  list(REMOVE_DUPLICATES all)
+  target_link_libraries(${target} PRIVATE ${all})
+endfunction()
+
+# One GoogleTest program per folder of tests.
+function(lr_test_folder name dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  lr_link_modules(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE LR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             LR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+endfunction()

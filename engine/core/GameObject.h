@@ -1,0 +1,125 @@
+#pragma once
+// A named object in the scene: tag, layer, active flag, a Transform and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+struct TypeInfo;
+
+class GameObject : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform& transform() const { return *transform_; }
+  Scene& scene() const { return *scene_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool value);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+  // True for the inactive source trees that templates are cloned from.
+  bool isTemplate() const { return isTemplate_; }
+  bool isDestroyed() const { return destroyed_; }
+
+  template <class T>
+  T* AddComponent() {
+    return static_cast<T*>(AddComponent(std::make_unique<T>()));
+  }
+  Component* AddComponent(std::unique_ptr<Component> component);
+  Component* AddComponent(const TypeInfo& type);
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  int childCount() const;
+  GameObject& childObject(int index) const;
+  GameObject* parentObject() const;
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  friend class Component;
+  void RefreshActive(bool parentActive);
+
+  Scene* scene_;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool isTemplate_ = false;
+  bool building_ = false;  // fields still being filled: lifecycle calls wait
+  bool destroyed_ = false;
+};
+
+}  // namespace engine
+
+namespace engine {
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (int i = 0; i < childCount(); ++i)
+    if (auto* t = childObject(i).template GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (int i = 0; i < childCount(); ++i)
+    for (T* t : childObject(i).template GetComponentsInChildren<T>(includeInactive))
+      out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parentObject())
+    if (auto* c = o->template GetComponent<T>()) return c;
+  return nullptr;
+}
+
+}  // namespace engine
+
+#include "engine/core/Transform.h"

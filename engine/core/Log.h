@@ -1,0 +1,29 @@
+#pragma once
+// The debug log. Lines are kept so that tests can read what was written.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class LogBook {
+ public:
+  void Write(std::string_view level, std::string_view line);
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool Contains(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+  bool echo = false;  // also print to stderr
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+namespace Log {
+void Info(std::string_view line);
+void Warning(std::string_view line);
+void Error(std::string_view line);
+const std::vector<std::string>& Lines();
+}  // namespace Log
+
+}  // namespace engine

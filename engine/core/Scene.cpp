@@ -1,0 +1,278 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+void ForTree(GameObject& root, const std::function<void(GameObject&)>& fn) {
+  fn(root);
+  // Children can be reparented by the callback: walk a copy.
+  auto children = root.transform().children();
+  for (Transform* c : children) ForTree(c->gameObject(), fn);
+}
+}  // namespace
+
+Scene::~Scene() {
+  unloading_ = true;
+  for (GameObject* root : std::vector<GameObject*>(roots_)) DestroyNow(*root);
+  for (auto& o : objects_) o->Expire();
+  objects_.clear();
+}
+
+GameObject& Scene::NewObject(std::string name, Transform* parent, bool building) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  o.building_ = building;
+  if (parent) {
+    o.isTemplate_ = parent->gameObject().isTemplate_;
+    parent->children_.push_back(&o.transform());
+    o.transform().parent_ = parent;
+    o.activeInHierarchy_ = parent->gameObject().activeInHierarchy_ && !o.isTemplate_;
+  } else {
+    roots_.push_back(&o);
+  }
+  return o;
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, false);
+}
+
+GameObject& Scene::CreateUnbuilt(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, true);
+}
+
+void Scene::Build(GameObject& root) {
+  ForTree(root, [](GameObject& o) { o.building_ = false; });
+  if (root.isTemplate_) return;
+  Transform* p = root.transform().parent();
+  root.activeInHierarchy_ = !root.activeSelf_ ? false : (p ? p->gameObject().activeInHierarchy_ : true);
+  std::function<void(GameObject&, bool)> wake = [&](GameObject& o, bool parentActive) {
+    o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    if (o.activeInHierarchy_) Wake(o);
+    auto children = o.transform().children();
+    for (Transform* c : children) wake(c->gameObject(), o.activeInHierarchy_);
+  };
+  wake(root, p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+void Scene::MakeTemplate(GameObject& root) {
+  Unroot(root);
+  ForTree(root, [this](GameObject& o) {
+    o.isTemplate_ = true;
+    o.activeInHierarchy_ = false;
+    for (auto& c : o.components_) std::erase(components_, c.get());
+  });
+}
+
+void Scene::Register(Component& component) {
+  if (&component == &component.gameObject().transform()) return;
+  components_.push_back(&component);
+  GameObject& o = component.gameObject();
+  if (!o.building_ && o.activeInHierarchy_) {
+    component.awoken_ = true;
+    component.Awake();
+    if (component.enabled_ && o.activeInHierarchy_ && !component.onEnableCalled_) {
+      component.onEnableCalled_ = true;
+      component.OnEnable();
+    }
+    pendingStart_.push_back(&component);
+  }
+}
+
+void Scene::Wake(GameObject& object) {
+  // A component's creation call may add components: walk by index.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (c == &object.transform() || c->destroying_) continue;
+    if (!object.activeInHierarchy_) return;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->enabled_ && object.activeInHierarchy_ && !c->onEnableCalled_) {
+      c->onEnableCalled_ = true;
+      c->OnEnable();
+    }
+    if (!c->started_) pendingStart_.push_back(c);
+  }
+}
+
+void Scene::Sleep(GameObject& object) {
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (c->onEnableCalled_) {
+      c->onEnableCalled_ = false;
+      c->OnDisable();
+    }
+  }
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (GameObject* root : roots_) {
+    if (root->name != first || root->destroyed_) continue;
+    if (slash == std::string_view::npos) return root;
+    if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->tag == tag && o->activeInHierarchy_ && !o->destroyed_) return o.get();
+  return nullptr;
+}
+
+void Scene::Destroy(GameObject& object, float delay) {
+  if (object.destroyed_) return;
+  if (delay > 0) {
+    timedDestroy_.push_back({Ref<GameObject>(object), Time::timeAsDouble() + delay});
+    return;
+  }
+  ForTree(object, [](GameObject& o) { o.destroyed_ = true; });
+  destroyObjects_.push_back(&object);
+  anyDestroyed_ = true;
+}
+
+void Scene::Destroy(Component& component) {
+  if (&component == &component.gameObject().transform()) {
+    Destroy(component.gameObject());
+    return;
+  }
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  destroyComponents_.push_back(&component);
+  anyDestroyed_ = true;
+}
+
+void Scene::DestroyNow(Component& c) {
+  if (c.onEnableCalled_) {
+    c.onEnableCalled_ = false;
+    c.OnDisable();
+  }
+  if (c.awoken_) c.OnDestroy();
+  c.Expire();
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  // Children go first, so that a parent's destruction call still sees a whole object.
+  auto children = object.transform().children();
+  for (Transform* child : children) DestroyNow(child->gameObject());
+  object.destroyed_ = true;
+  for (auto& c : object.components_) {
+    c->destroying_ = true;
+    if (!object.isTemplate_) DestroyNow(*c);
+    else c->Expire();
+  }
+  object.transform().Expire();
+  if (Transform* p = object.transform().parent_) std::erase(p->children_, &object.transform());
+  else Unroot(object);
+  object.transform().parent_ = nullptr;
+  object.Expire();
+}
+
+void Scene::Unroot(GameObject& object) { std::erase(roots_, &object); }
+void Scene::Reroot(GameObject& object) {
+  if (!object.isTemplate_) roots_.push_back(&object);
+}
+
+void Scene::RunStarts() {
+  // First-frame calls for components woken since the last frame; creation calls they make
+  // queue more for the next frame.
+  std::vector<Component*> pending;
+  pending.swap(pendingStart_);
+  for (Component* c : pending) {
+    if (c->started_ || c->destroying_ || !c->IsAlive()) continue;
+    if (!c->isActiveAndEnabled()) {
+      pendingStart_.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void Scene::RunFixedUpdate() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+  }
+}
+
+void Scene::RunUpdate() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+}
+
+void Scene::RunLateUpdate() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+}
+
+void Scene::SendApplicationPause(bool paused) {
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (components_[i]->isActiveAndEnabled()) components_[i]->OnApplicationPause(paused);
+}
+
+void Scene::SendApplicationQuit() {
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (components_[i]->isActiveAndEnabled()) components_[i]->OnApplicationQuit();
+}
+
+void Scene::FlushDestroyed() {
+  if (!timedDestroy_.empty()) {
+    double now = Time::timeAsDouble();
+    auto due = std::partition(timedDestroy_.begin(), timedDestroy_.end(),
+                              [&](const auto& e) { return e.first && e.second > now; });
+    std::vector<std::pair<Ref<GameObject>, double>> fire(due, timedDestroy_.end());
+    timedDestroy_.erase(due, timedDestroy_.end());
+    for (auto& e : fire)
+      if (GameObject* o = e.first.Get()) Destroy(*o);
+  }
+  // Destruction calls may destroy more: repeat until nothing is left.
+  while (anyDestroyed_) {
+    anyDestroyed_ = false;
+    std::vector<Component*> comps;
+    comps.swap(destroyComponents_);
+    for (Component* c : comps) {
+      if (!c->IsAlive()) continue;
+      GameObject& owner = c->gameObject();
+      DestroyNow(*c);
+      std::erase(components_, c);
+      std::erase(pendingStart_, c);
+      std::erase_if(owner.components_, [&](const auto& p) { return p.get() == c; });
+    }
+    std::vector<GameObject*> objs;
+    objs.swap(destroyObjects_);
+    for (GameObject* o : objs)
+      if (o->IsAlive()) DestroyNow(*o);
+    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(pendingStart_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
+  }
+}
+
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+  return Engine::Current().scene().Instantiate(original, parent);
+}
+GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
+  return Engine::Current().scene().Instantiate(original, position, rotation, parent);
+}
+void Destroy(GameObject& object, float delay) { Engine::Current().scene().Destroy(object, delay); }
+void Destroy(Component& component) { Engine::Current().scene().Destroy(component); }
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// The objects of the running world and the per-frame phases that call their components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  // A new active object. Its components wake as they are added.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // An object under construction: components added to it wait for Build() before waking.
+  GameObject& CreateUnbuilt(std::string name, Transform* parent = nullptr);
+  // Wakes a tree made with CreateUnbuilt: creation and enable calls, then first-frame calls
+  // are queued.
+  void Build(GameObject& root);
+  // Marks a tree as a template: inactive for ever, cloned by Instantiate.
+  void MakeTemplate(GameObject& root);
+
+  // "A/B/C" from the root objects.
+  GameObject* Find(std::string_view path) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  template <class T>
+  T* FindObjectOfType() const {
+    for (GameObject* root : roots_)
+      if (T* t = root->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (GameObject* root : roots_)
+      for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
+    return out;
+  }
+
+  // Clones an object tree with every component's fields; references into the cloned tree
+  // point into the clone.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  // A clone whose components wait for Build() before waking (loading).
+  GameObject& InstantiateUnbuilt(const GameObject& original, Transform* parent = nullptr);
+
+  // Destruction happens at the end of the frame (or after `delay` seconds of game time).
+  void Destroy(GameObject& object, float delay = 0);
+  void Destroy(Component& component);
+
+  bool unloading() const { return unloading_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Authored scene-wide settings (navigation, lighting, ...), read by the engine's systems.
+  nlohmann::json settings = nlohmann::json::object();
+  std::string sourcePath;
+
+  // The frame's phases, called by the engine.
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  void FlushDestroyed();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  GameObject& NewObject(std::string name, Transform* parent, bool building);
+  void Register(Component& component);
+  void Wake(GameObject& object);
+  void Sleep(GameObject& object);
+  void DestroyNow(GameObject& object);
+  void DestroyNow(Component& component);
+  void Unroot(GameObject& object);
+  void Reroot(GameObject& object);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // all non-template components, in creation order
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<std::pair<Ref<GameObject>, double>> timedDestroy_;
+  bool unloading_ = false;
+  bool anyDestroyed_ = false;
+};
+
+// The current engine's scene, as components use it.
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent = nullptr);
+void Destroy(GameObject& object, float delay = 0);
+void Destroy(Component& component);
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Position, rotation and scale relative to a parent, and the ordered children.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Vec3 localPosition{0.0f};
+  Quat localRotation = Identity();
+  Vec3 localScale{1.0f};
+
+  Vec3 position() const;
+  void SetPosition(const Vec3& world);
+  Quat rotation() const;
+  void SetRotation(const Quat& world);
+  void SetPositionAndRotation(const Vec3& p, const Quat& r);
+  Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(Euler(e)); }
+  Vec3 localEulerAngles() const { return EulerAngles(localRotation); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation = Euler(e); }
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * vec3::forward; }
+  Vec3 right() const { return rotation() * vec3::right; }
+  Vec3 up() const { return rotation() * vec3::up; }
+  void SetForward(const Vec3& f) { SetRotation(LookRotation(f)); }
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const;
+  Vec3 TransformVector(const Vec3& v) const;
+
+  void Translate(const Vec3& delta, bool worldSpace = false);
+  void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  void LookAt(const Vec3& target, const Vec3& up = vec3::up);
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world pose when worldPositionStays, else keeps the local values.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  Transform& root();
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(index); }
+  // Path of child names "A/B/C" below this transform; nullptr when missing.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& other) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/data/AssetDatabase.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/data/SceneLoader.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+std::string AssetDatabase::FullPath(const std::string& path) const {
+  const std::string& base = root.empty() ? Engine::Current().assetsDirectory : root;
+  return base.empty() ? path : (fs::path(base) / path).string();
+}
+
+Json AssetDatabase::ReadJson(const std::string& path) const {
+  // Authored paths stay inside the assets folder.
+  fs::path p(path);
+  if (p.is_absolute() || std::any_of(p.begin(), p.end(), [](auto& part) { return part == ".."; }))
+    throw LoadError(path + ": asset paths must stay inside the assets folder");
+  std::ifstream in(FullPath(path), std::ios::binary);
+  if (!in) throw LoadError(path + ": file not found in " + FullPath(""));
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+    throw LoadError(path + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                    ": not valid JSON: " + what);
+  }
+}
+
+Asset* AssetDatabase::LoadAsset(const std::string& path, std::type_index expected) {
+  auto it = assets_.find(path);
+  if (it == assets_.end()) {
+    Json j = ReadJson(path);
+    LoadContext ctx;
+    ctx.file = path;
+    ctx.scene = &Engine::Current().scene();
+    ctx.assets = this;
+    ctx.Expect(j, Json::value_t::object, "an object");
+    const TypeInfo* info = TypeRegistry::FindByTypeId(expected);
+    if (j.contains("type")) {
+      LoadContext::Step step(ctx, "type");
+      ctx.Expect(j["type"], Json::value_t::string, "a type name");
+      info = TypeRegistry::Find(j["type"].get<std::string>());
+      if (!info || info->kind != TypeKind::Asset)
+        ctx.Fail("unknown asset type '" + j["type"].get<std::string>() + "'");
+    }
+    if (!info || !info->createAsset) ctx.Fail("the asset needs a \"type\"");
+    std::unique_ptr<Asset> asset = info->createAsset();
+    asset->assetPath = path;
+    Asset* raw = asset.get();
+    // Cached before its fields are read, so that assets may refer to each other.
+    it = assets_.emplace(path, std::move(asset)).first;
+    try {
+      ReadFields(*info, info->fromObject(raw), raw, j, ctx, {"type"});
+    } catch (...) {
+      assets_.erase(path);
+      throw;
+    }
+  }
+  const TypeInfo* actual = TypeRegistry::FindByTypeId(typeid(*it->second));
+  if (expected != std::type_index(typeid(Asset)) && (!actual || !actual->IsA(expected))) {
+    const TypeInfo* want = TypeRegistry::FindByTypeId(expected);
+    throw LoadError(path + ": is a " + (actual ? actual->name : "?") + ", expected a " +
+                    (want ? want->name : expected.name()));
+  }
+  return it->second.get();
+}
+
+std::vector<Asset*> AssetDatabase::LoadFolder(const std::string& folder,
+                                              std::type_index expected) {
+  std::vector<std::string> paths;
+  fs::path dir = FullPath(folder);
+  if (fs::is_directory(dir))
+    for (auto& entry : fs::directory_iterator(dir))
+      if (entry.path().extension() == ".json")
+        paths.push_back((fs::path(folder) / entry.path().filename()).string());
+  std::sort(paths.begin(), paths.end());
+  std::vector<Asset*> out;
+  for (auto& p : paths) out.push_back(LoadAsset(p, expected));
+  return out;
+}
+
+GameObject& AssetDatabase::LoadTemplate(const std::string& name) {
+  auto it = templates_.find(name);
+  if (it != templates_.end() && it->second) return *it->second;
+  std::string path = "templates/" + name + ".json";
+  Json j = ReadJson(path);
+  return BuildTemplate(Engine::Current().scene(), j, path, *this,
+                       [&](GameObject& root) { templates_[name] = &root; });
+}
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include "engine/data/SceneLoader.h"
+
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
+
+namespace engine {
+
+namespace {
+
+const std::initializer_list<std::string_view> kObjectKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+    "children", "template"};
+
+// What pass two still has to read: an object's description and its components.
+struct Pending {
+  GameObject* object;
+  const Json* desc;
+  std::string pointer;
+  std::vector<Component*> components;  // in the order of desc["components"]
+};
+
+class TreeReader {
+ public:
+  TreeReader(Scene& scene, LoadContext& ctx) : scene_(scene), ctx_(ctx) {}
+
+  // Pass one: objects and components, no fields (references need the whole tree).
+  GameObject& Create(const Json& desc, Transform* parent) {
+    ctx_.Expect(desc, Json::value_t::object, "an object description");
+    for (auto& [key, value] : desc.items()) {
+      if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
+        LoadContext::Step step(ctx_, key);
+        ctx_.Fail("unknown key '" + key + "' of an object (expected name, tag, layer, active, "
+                  "position, rotation, scale, components, children or template)");
+      }
+    }
+    GameObject* object = nullptr;
+    if (desc.contains("template")) {
+      LoadContext::Step step(ctx_, "template");
+      GameObject* source = ctx_.ResolveObject(Json{{"template", desc["template"]}});
+      object = &scene_.InstantiateUnbuilt(*source, parent);  // woken with the rest
+    } else {
+      std::string name = "Object";
+      if (desc.contains("name")) {
+        LoadContext::Step step(ctx_, "name");
+        ctx_.Expect(desc["name"], Json::value_t::string, "a string");
+        name = desc["name"].get<std::string>();
+      }
+      object = &scene_.CreateUnbuilt(name, parent);
+    }
+    Pending pending{object, &desc, ctx_.pointer(), {}};
+    if (desc.contains("components")) {
+      LoadContext::Step step(ctx_, "components");
+      const Json& list = desc["components"];
+      ctx_.Expect(list, Json::value_t::array, "an array of components");
+      for (size_t i = 0; i < list.size(); ++i) {
+        LoadContext::Step item(ctx_, i);
+        ctx_.Expect(list[i], Json::value_t::object, "a component");
+        if (!list[i].contains("type") || !list[i]["type"].is_string())
+          ctx_.Fail("a component needs a \"type\" name");
+        std::string typeName = list[i]["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        LoadContext::Step typeStep(ctx_, "type");
+        if (!type || type->kind != TypeKind::Component || !type->createComponent)
+          ctx_.Fail("unknown component type '" + typeName + "'");
+        if (typeName == "Transform") {
+          pending.components.push_back(&object->transform());
+        } else {
+          pending.components.push_back(object->AddComponent(*type));
+        }
+      }
+    }
+    pending_.push_back(std::move(pending));
+    if (desc.contains("children")) {
+      LoadContext::Step step(ctx_, "children");
+      const Json& list = desc["children"];
+      ctx_.Expect(list, Json::value_t::array, "an array of objects");
+      for (size_t i = 0; i < list.size(); ++i) {
+        LoadContext::Step item(ctx_, i);
+        Create(list[i], &object->transform());
+      }
+    }
+    return *object;
+  }
+
+  // Pass two: object settings and component fields.
+  void ReadAll() {
+    for (Pending& p : pending_) {
+      RestorePointer restore(ctx_, p.pointer);
+      Read(p);
+    }
+  }
+
+ private:
+  struct RestorePointer {
+    RestorePointer(LoadContext& ctx, const std::string& pointer)
+        : ctx_(ctx), saved_(ctx.pointer()) {
+      ctx.SetPointer(pointer);
+    }
+    ~RestorePointer() { ctx_.SetPointer(saved_); }
+    LoadContext& ctx_;
+    std::string saved_;
+  };
+
+  void Read(Pending& p) {
+    const Json& desc = *p.desc;
+    GameObject& o = *p.object;
+    auto field = [&](const char* key, auto& target) {
+      if (!desc.contains(key)) return;
+      LoadContext::Step step(ctx_, key);
+      Codec<std::remove_reference_t<decltype(target)>>::Read(target, desc[key], ctx_);
+    };
+    if (desc.contains("name") && desc.contains("template")) field("name", o.name);
+    field("tag", o.tag);
+    field("layer", o.layer);
+    if (desc.contains("layer") && (o.layer < 0 || o.layer > 31)) {
+      LoadContext::Step step(ctx_, "layer");
+      ctx_.Fail("a layer is a number from 0 to 31");
+    }
+    field("position", o.transform().localPosition);
+    field("rotation", o.transform().localRotation);
+    field("scale", o.transform().localScale);
+    bool active = true;
+    field("active", active);
+    if (desc.contains("active")) o.SetActive(active);
+    if (!desc.contains("components")) return;
+    LoadContext::Step step(ctx_, "components");
+    for (size_t i = 0; i < p.components.size(); ++i) {
+      LoadContext::Step item(ctx_, i);
+      Component* c = p.components[i];
+      const TypeInfo& type = *c->type();
+      ReadFields(type, type.fromObject(c), c, desc["components"][i], ctx_, {"type"});
+    }
+  }
+
+  Scene& scene_;
+  LoadContext& ctx_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+void LoadSceneJson(Engine& engine, const Json& scene, const std::string& fileName) {
+  Scene& target = engine.scene();
+  LoadContext ctx;
+  ctx.file = fileName;
+  ctx.scene = &target;
+  ctx.assets = &engine.System<AssetDatabase>();
+  ctx.Expect(scene, Json::value_t::object, "a scene object");
+  for (auto& [key, value] : scene.items()) {
+    if (key != "settings" && key != "objects") {
+      LoadContext::Step step(ctx, key);
+      ctx.Fail("unknown key '" + key + "' of a scene (expected settings or objects)");
+    }
+  }
+  if (scene.contains("settings")) {
+    LoadContext::Step step(ctx, "settings");
+    ctx.Expect(scene["settings"], Json::value_t::object, "an object");
+    target.settings = scene["settings"];
+  }
+  target.sourcePath = fileName;
+  TreeReader reader(target, ctx);
+  std::vector<GameObject*> roots;
+  if (scene.contains("objects")) {
+    LoadContext::Step step(ctx, "objects");
+    const Json& list = scene["objects"];
+    ctx.Expect(list, Json::value_t::array, "an array of objects");
+    for (size_t i = 0; i < list.size(); ++i) {
+      LoadContext::Step item(ctx, i);
+      roots.push_back(&reader.Create(list[i], nullptr));
+    }
+  }
+  reader.ReadAll();
+  // Every creation call of the scene runs before any first-frame call.
+  for (GameObject* root : roots) target.Build(*root);
+}
+
+void LoadScene(Engine& engine, const std::string& path) {
+  AssetDatabase& assets = engine.System<AssetDatabase>();
+  LoadSceneJson(engine, assets.ReadJson(path), path);
+}
+
+GameObject& BuildTemplate(Scene& scene, const Json& desc, const std::string& fileName,
+                          AssetDatabase& assets,
+                          const std::function<void(GameObject&)>& onCreated) {
+  LoadContext ctx;
+  ctx.file = fileName;
+  ctx.scene = &scene;
+  ctx.assets = &assets;
+  TreeReader reader(scene, ctx);
+  GameObject& root = reader.Create(desc, nullptr);
+  scene.MakeTemplate(root);
+  if (onCreated) onCreated(root);
+  ctx.root = &root;
+  reader.ReadAll();
+  scene.Build(root);
+  return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The persistent key-value store of integers and strings. Changes live in memory until
+// Save(), which writes them to a SQLite database in the save folder as one transaction: a
+// killed process or a power loss leaves the previous save whole. A store that cannot be read
+// is moved aside with a log line and the game starts fresh.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+struct sqlite3;
+
+namespace engine {
+
+class KeyValueStore : public EngineSystem {
+ public:
+  // Opens "<engine save folder>/store.db", or keeps everything in memory when the engine has
+  // no save folder (tests).
+  KeyValueStore();
+  explicit KeyValueStore(const std::string& databasePath);  // empty: in memory only
+  ~KeyValueStore() override;
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  void SetInt(const std::string& key, int value);
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Writes what changed since the last save; writes nothing when nothing changed.
+  // Returns false (with a log line) when the disk refused the write; memory keeps the changes.
+  bool Save();
+  const std::string& path() const { return path_; }
+  uint64_t savesWritten() const { return savesWritten_; }
+
+ private:
+  struct Entry {
+    std::optional<int64_t> integer;
+    std::optional<std::string> text;
+  };
+  void Open();
+  bool Load();
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  std::map<std::string, Entry> entries_;
+  std::map<std::string, bool> dirty_;  // key -> still present (false: deleted)
+  bool clearAll_ = false;
+  uint64_t savesWritten_ = 0;
+};
+
+// The current engine's store.
+KeyValueStore& Store();
+
+}  // namespace engine
