@@ -1,0 +1,44 @@
+#pragma once
+// A small body of primitives (torso, head, arms, legs) drawn for its object and posed in code
+// from a pose name and a normalised time: idle, run, fall, roll, climb, climb_up, defeat,
+// attack. The object's origin is between the feet; the body faces +Z.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class CharacterRig : public Component {
+ public:
+  std::string pose = "idle";
+  float normalizedTime = 0.0f;  // looping poses repeat every whole number
+  float cycleSeconds = 0.8f;    // how long one cycle takes when the rig keeps its own time
+  float height = 1.8f;
+  Color bodyColor{0.3f, 0.45f, 0.7f, 1.0f};
+  Color headColor{0.95f, 0.8f, 0.65f, 1.0f};
+  Color limbColor{0.25f, 0.25f, 0.3f, 1.0f};
+  SharedMaterial material;  // none: a plain lit material
+
+  struct Part {
+    std::string name;  // torso, head, armL, armR, legL, legR
+    PrimitiveType shape;
+    Mat4 local;  // relative to the object
+    Color color;
+  };
+
+  // Shows `pose` from `time` on (0 at its start).
+  void SetPose(const std::string& poseName, float time = 0.0f);
+  // The parts in the current pose.
+  std::vector<Part> Evaluate() const;
+  static bool IsKnownPose(const std::string& poseName);
+
+  // Advances its own clock; an animator on the object, when there is one, sets pose and time.
+  void Update() override;
+};
+
+}  // namespace engine

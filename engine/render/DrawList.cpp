@@ -1,0 +1,146 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CharacterRig.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+
+const Material& DrawList::DefaultMaterial() {
+  static const Material* fallback = [] {
+    auto* m = new Material();  // lives as long as the process
+    m->assetPath = "material:default";
+    m->color = Color(0.8f, 0.8f, 0.8f, 1.0f);
+    return m;
+  }();
+  return *fallback;
+}
+
+size_t DrawList::instanceCount() const {
+  size_t n = 0;
+  for (auto& b : batches_) n += b.instances.size();
+  return n;
+}
+
+bool DrawList::Visible(const Mesh& mesh, const Mat4& model) const {
+  Bounds b = mesh.bounds();
+  Vec3 center = Vec3(model * Vec4(b.center, 1.0f));
+  float scale = std::max(
+      {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  float radius = glm::length(b.extents) * scale;
+  for (const Vec4& p : planes_)
+    if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
+  return true;
+}
+
+void DrawList::AddMesh(const Mesh& mesh, const Material& material, const Mat4& model,
+                       const Color& tint) {
+  DrawBatch b;
+  b.mesh = &mesh;
+  b.material = &material;
+  b.queue = material.GetRenderQueue();
+  b.distance = Distance(eye_, Vec3(model[3]));
+  b.instances.push_back({model, tint});
+  batches_.push_back(std::move(b));
+}
+
+void DrawList::Build(const Scene& scene, const Camera& camera) {
+  batches_.clear();
+  culled_ = 0;
+  eye_ = camera.viewPosition();
+  // The six planes of the view, pointing inwards (Gribb and Hartmann).
+  Mat4 m = glm::transpose(camera.projectionMatrix() * camera.worldToCameraMatrix());
+  planes_.clear();
+  for (int i = 0; i < 3; ++i) {
+    planes_.push_back(m[3] + m[i]);
+    planes_.push_back(m[3] - m[i]);
+  }
+  for (Vec4& p : planes_) p /= glm::length(Vec3(p));
+
+  auto drawn = [&](const Component& c) {
+    return c.isActiveAndEnabled() && (camera.cullingMask & (1 << c.gameObject().layer)) != 0;
+  };
+  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+    r->isVisible = false;
+    if (!drawn(*r)) continue;
+    auto* filter = r->GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
+    if (!mesh || mesh->triangles.empty()) continue;
+    Mat4 model = r->transform().localToWorldMatrix();
+    if (!Visible(*mesh, model)) {
+      ++culled_;
+      continue;
+    }
+    r->isVisible = true;
+    auto materials = r->GetSharedMaterials();
+    if (materials.empty()) materials.push_back(const_cast<Material*>(&DefaultMaterial()));
+    for (Material* material : materials) AddMesh(*mesh, *material, model, Color(1.0f));
+  }
+  for (CharacterRig* rig : scene.FindObjectsOfType<CharacterRig>()) {
+    if (!drawn(*rig)) continue;
+    Mat4 root = rig->transform().localToWorldMatrix();
+    const Material* material = rig->material.get() ? rig->material.get() : &DefaultMaterial();
+    for (const CharacterRig::Part& part : rig->Evaluate()) {
+      const Mesh& mesh = Mesh::Primitive(part.shape);
+      Mat4 model = root * part.local;
+      if (!Visible(mesh, model)) {
+        ++culled_;
+        continue;
+      }
+      AddMesh(mesh, *material, model, part.color);
+    }
+  }
+  for (ParticleBurst* p : scene.FindObjectsOfType<ParticleBurst>()) {
+    if (!drawn(*p) || p->particles().empty()) continue;
+    DrawBatch b;
+    b.kind = DrawBatch::Kind::Particles;
+    b.particles = p;
+    b.queue = renderQueue::kTransparent;
+    b.distance = Distance(eye_, p->transform().position());
+    batches_.push_back(std::move(b));
+  }
+  for (TrailRenderer* t : scene.FindObjectsOfType<TrailRenderer>()) {
+    if (!drawn(*t) || t->positionCount() < 2) continue;
+    DrawBatch b;
+    b.kind = DrawBatch::Kind::Trail;
+    b.trail = t;
+    b.queue = renderQueue::kTransparent;
+    b.distance = Distance(eye_, t->transform().position());
+    batches_.push_back(std::move(b));
+  }
+
+  // Opaque calls of the same queue, material and mesh become one instanced call.
+  std::vector<DrawBatch> merged;
+  std::map<std::tuple<int, const Material*, const Mesh*>, size_t> index;
+  std::vector<DrawBatch> blended;
+  for (DrawBatch& b : batches_) {
+    if (b.kind != DrawBatch::Kind::Mesh || b.queue >= renderQueue::kFirstTransparent) {
+      blended.push_back(std::move(b));
+      continue;
+    }
+    auto key = std::make_tuple(b.queue, b.material, b.mesh);
+    auto [it, added] = index.emplace(key, merged.size());
+    if (added)
+      merged.push_back(std::move(b));
+    else
+      merged[it->second].instances.push_back(b.instances[0]);
+  }
+  std::stable_sort(merged.begin(), merged.end(),
+                   [](const DrawBatch& a, const DrawBatch& b) { return a.queue < b.queue; });
+  std::stable_sort(blended.begin(), blended.end(), [](const DrawBatch& a, const DrawBatch& b) {
+    return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+  });
+  batches_ = std::move(merged);
+  for (DrawBatch& b : blended) batches_.push_back(std::move(b));
+}
+
+}  // namespace engine

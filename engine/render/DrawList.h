@@ -1,0 +1,59 @@
+#pragma once
+// What a camera draws this frame, as the list of draw calls the renderer issues: opaque meshes
+// grouped into one instanced call per mesh and material, in render-queue order; then blended
+// things (transparent meshes, particles, trails) one call each, farthest first. Built without
+// any GL, so it can be counted and checked headless.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+class ParticleBurst;
+class TrailRenderer;
+
+struct DrawInstance {
+  Mat4 model;
+  Color tint;  // multiplies the material's colour
+};
+
+struct DrawBatch {
+  enum class Kind { Mesh, Particles, Trail };
+  Kind kind = Kind::Mesh;
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  const ParticleBurst* particles = nullptr;
+  const TrailRenderer* trail = nullptr;
+  int queue = 0;
+  float distance = 0;  // from the camera, for blended things
+  std::vector<DrawInstance> instances;
+};
+
+class DrawList {
+ public:
+  void Build(const Scene& scene, const Camera& camera);
+  const std::vector<DrawBatch>& batches() const { return batches_; }
+  size_t drawCallCount() const { return batches_.size(); }
+  size_t instanceCount() const;
+  // Objects left out because they were outside the camera's view.
+  size_t culledCount() const { return culled_; }
+
+  // The material for renderers that name none.
+  static const Material& DefaultMaterial();
+
+ private:
+  void AddMesh(const Mesh& mesh, const Material& material, const Mat4& model, const Color& tint);
+  bool Visible(const Mesh& mesh, const Mat4& model) const;
+
+  std::vector<DrawBatch> batches_;
+  std::vector<Vec4> planes_;
+  Vec3 eye_{0.0f};
+  size_t culled_ = 0;
+};
+
+}  // namespace engine
