@@ -12,7 +12,7 @@ namespace engine {
 class Image : public Component {
  public:
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
-  std::string sprite;  // icon name below assets/icons, empty for a plain rectangle
+  std::string sprite;         // icon name below assets/icons, empty for a plain rectangle
   bool raycastTarget = true;  // catches pointer hits
 };
 

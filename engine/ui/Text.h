@@ -16,6 +16,7 @@ class Text : public Component {
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   float fontSize = 24.0f;
   TextAlign alignment = TextAlign::Center;
+  bool raycastTarget = true;  // catches pointer hits
 };
 
 }  // namespace engine

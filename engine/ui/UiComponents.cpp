@@ -1,7 +1,9 @@
 // Loading and tweening of the basic user-interface components.
 
 #include "engine/data/Reflection.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -29,7 +31,17 @@ LR_COMPONENT(Text) {
   type.Field("color", &Text::color);
   type.Field("fontSize", &Text::fontSize);
   type.Field("alignment", &Text::alignment);
+  type.Field("raycastTarget", &Text::raycastTarget);
 }
+
+LR_COMPONENT(CanvasGroup) {
+  type.Field("alpha", &CanvasGroup::alpha);
+  type.Field("interactable", &CanvasGroup::interactable);
+  type.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  type.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+LR_COMPONENT(RectMask2D) {}
 
 Tween TweenAlpha(Image& image, float to, float duration) {
   Ref<Image> ref(image);
@@ -40,8 +52,7 @@ Tween TweenAlpha(Image& image, float to, float duration) {
 Tween TweenColor(Image& image, const Color& to, float duration) {
   Ref<Image> ref(image);
   return Tween::Color(
-      image, [ref] { return ref->color; }, [ref](const Vec4& c) { ref->color = c; }, to,
-      duration);
+      image, [ref] { return ref->color; }, [ref](const Vec4& c) { ref->color = c; }, to, duration);
 }
 
 }  // namespace engine

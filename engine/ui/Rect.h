@@ -1,0 +1,23 @@
+#pragma once
+// An axis-aligned rectangle: its lower-left corner and its size.
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Rect {
+  Vec2 min{0.0f};
+  Vec2 size{0.0f};
+
+  Vec2 max() const { return min + size; }
+  Vec2 center() const { return min + size * 0.5f; }
+  float width() const { return size.x; }
+  float height() const { return size.y; }
+  // Edges count as inside.
+  bool Contains(Vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
+  bool operator==(const Rect&) const = default;
+};
+
+}  // namespace engine
