@@ -1,0 +1,120 @@
+#include "RenderWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CharacterRig.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+namespace {
+
+class Batching : public RenderWorld {
+ protected:
+  Batching() { AddCamera(); }
+
+  void AddCamera() {
+    GameObject& cam = engine.scene().CreateObject("Camera");
+    cam.tag = "MainCamera";
+    camera = cam.AddComponent<Camera>();
+    cam.transform().localPosition = {0, 20, -40};
+    cam.transform().SetEulerAngles({20, 0, 0});
+  }
+
+  // A field of crates in front of the camera (40 to a row).
+  GameObject& Crate(int i, Material* material, PrimitiveType shape = PrimitiveType::Box) {
+    GameObject& o = engine.scene().CreateObject("Crate");
+    o.transform().localPosition = {float(i % 40) - 20, 0, float(i / 40)};
+    o.AddComponent<MeshFilter>()->primitive = shape;
+    o.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    return o;
+  }
+
+  Camera* camera = nullptr;
+  DrawList list;
+};
+
+TEST_F(Batching, RepeatedMeshAndMaterialIsOneInstancedCall) {
+  Material crate;
+  for (int count : {100, 1000}) {
+    engine.ResetScene();
+    AddCamera();
+    for (int i = 0; i < count; ++i) Crate(i, &crate);
+    list.Build(engine.scene(), *camera);
+    EXPECT_EQ(list.drawCallCount(), 1u) << count << " crates";
+    EXPECT_EQ(list.instanceCount(), size_t(count));
+    EXPECT_EQ(list.culledCount(), 0u);
+  }
+}
+
+TEST_F(Batching, CallsSplitByMeshMaterialAndQueue) {
+  Material wood, stone, late;
+  late.renderQueue = 2450;
+  for (int i = 0; i < 10; ++i) Crate(i, &wood);
+  for (int i = 10; i < 20; ++i) Crate(i, &stone);
+  for (int i = 20; i < 30; ++i) Crate(i, &wood, PrimitiveType::Sphere);
+  Crate(30, &late);
+  list.Build(engine.scene(), *camera);
+  ASSERT_EQ(list.drawCallCount(), 4u);
+  EXPECT_EQ(list.batches().back().material, &late);  // the later queue draws last
+  for (auto& b : list.batches()) EXPECT_EQ(b.instances.size(), b.material == &late ? 1u : 10u);
+}
+
+TEST_F(Batching, BlendedThingsDrawAfterOpaqueFarthestFirst) {
+  Material glass;
+  glass.renderMode = RenderMode::Transparent;
+  Material wood;
+  GameObject& nearPane = Crate(0, &glass);
+  GameObject& farPane = Crate(1, &glass);
+  farPane.transform().localPosition = {0, 0, 30};
+  nearPane.transform().localPosition = {0, 0, 5};
+  Crate(2, &wood);
+  GameObject& sparks = engine.scene().CreateObject("Sparks");
+  sparks.transform().localPosition = {0, 0, 60};
+  auto* burst = sparks.AddComponent<ParticleBurst>();
+  burst->Play();
+  list.Build(engine.scene(), *camera);
+  ASSERT_EQ(list.drawCallCount(), 4u);  // the two panes are not merged: they must sort
+  EXPECT_EQ(list.batches()[0].material, &wood);
+  EXPECT_EQ(list.batches()[1].kind, DrawBatch::Kind::Particles);
+  EXPECT_EQ(list.batches()[2].instances[0].model[3].z, 30);
+  EXPECT_EQ(list.batches()[3].instances[0].model[3].z, 5);
+}
+
+TEST_F(Batching, WhatTheCameraCannotSeeIsLeftOut) {
+  Material wood;
+  Crate(0, &wood).transform().localPosition = {0, 0, -100};  // behind
+  Crate(1, &wood).transform().localPosition = {500, 0, 10};  // far to the side
+  Crate(2, &wood).layer = 5;
+  camera->cullingMask = ~(1 << 5);
+  GameObject& hidden = Crate(3, &wood);
+  hidden.SetActive(false);
+  Crate(4, &wood);
+  list.Build(engine.scene(), *camera);
+  EXPECT_EQ(list.instanceCount(), 1u);
+  EXPECT_EQ(list.culledCount(), 2u);
+}
+
+TEST_F(Batching, ARigIsSixPartsOfPrimitives) {
+  GameObject& runner = engine.scene().CreateObject("Runner");
+  runner.AddComponent<CharacterRig>();
+  list.Build(engine.scene(), *camera);
+  EXPECT_EQ(list.instanceCount(), 6u);
+  EXPECT_EQ(list.drawCallCount(), 3u);  // boxes, spheres, capsules
+}
+
+TEST_F(Batching, TrailsNeedTwoPoints) {
+  GameObject& bullet = engine.scene().CreateObject("Bullet");
+  bullet.AddComponent<TrailRenderer>();
+  Frames(1);
+  list.Build(engine.scene(), *camera);
+  EXPECT_EQ(list.drawCallCount(), 0u);
+  bullet.transform().localPosition = {0, 0, 1};
+  Frames(1);
+  list.Build(engine.scene(), *camera);
+  EXPECT_EQ(list.drawCallCount(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
