@@ -92,26 +92,27 @@ Quat Euler(float x, float y, float z) {
 }
 
 Vec3 EulerAngles(const Quat& q) {
-  // Decompose R = Ry * Rx * Rz.
-  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  // m[col][row]
-  float sx = -m[2][1];
-  sx = Clamp(sx, -1.0f, 1.0f);
-  float x = std::asin(sx);
-  float y, z;
-  if (std::fabs(sx) < 0.9999f) {
+  // Decompose R = Ry * Rx * Rz, in double so that pitches close to straight up keep their roll.
+  glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));  // m[column][row]
+  double sx = -m[2][1];
+  double cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+  double x = std::atan2(sx, cx);
+  double y, z;
+  if (cx > 1e-9) {
     y = std::atan2(m[2][0], m[2][2]);
     z = std::atan2(m[0][1], m[1][1]);
   } else {
+    // Straight up or down: yaw and roll turn about the same axis; keep it all in yaw.
     y = std::atan2(-m[0][2], m[0][0]);
-    z = 0.0f;
+    z = 0.0;
   }
-  auto wrap = [](float deg) {
-    float r = std::fmod(deg, 360.0f);
-    if (r < 0) r += 360.0f;
-    return r >= 360.0f ? 0.0f : r;
+  auto wrap = [](double radians) {
+    double r = std::fmod(radians * kRad2Deg, 360.0);
+    if (r < 0) r += 360.0;
+    float f = static_cast<float>(r);
+    return f >= 360.0f ? 0.0f : f;
   };
-  return {wrap(x * kRad2Deg), wrap(y * kRad2Deg), wrap(z * kRad2Deg)};
+  return {wrap(x), wrap(y), wrap(z)};
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
@@ -127,7 +128,9 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
   return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  return glm::slerp(a, b, Clamp01(t));
+}
 
 float Angle(const Quat& a, const Quat& b) {
   float d = std::min(std::fabs(glm::dot(a, b)), 1.0f);

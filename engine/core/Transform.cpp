@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -14,7 +15,9 @@ Mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
@@ -63,8 +66,10 @@ void Transform::Translate(const Vec3& delta, bool worldSpace) {
 
 void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
   Quat q = Euler(eulerDegrees);
-  if (worldSpace) SetRotation(glm::normalize(q * rotation()));
-  else localRotation = glm::normalize(localRotation * q);
+  if (worldSpace)
+    SetRotation(glm::normalize(q * rotation()));
+  else
+    localRotation = glm::normalize(localRotation * q);
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
@@ -80,17 +85,23 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 worldScale = lossyScale();
   Scene& scene = gameObject().scene();
 
-  if (parent_) std::erase(parent_->children_, this);
-  else scene.Unroot(gameObject());
+  if (parent_)
+    std::erase(parent_->children_, this);
+  else
+    scene.Unroot(gameObject());
   parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
-  else scene.Reroot(gameObject());
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    scene.Reroot(gameObject());
 
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-    localScale = worldScale / glm::max(parentScale, Vec3(kEpsilon));
+    // Per axis, keeping the sign of a mirrored parent; a flattened axis keeps its scale.
+    for (int i = 0; i < 3; ++i)
+      if (std::fabs(parentScale[i]) > kEpsilon) localScale[i] = worldScale[i] / parentScale[i];
   }
   gameObject().RefreshActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }

@@ -1,0 +1,285 @@
+// The order in which the engine calls components, from creation to destruction.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Probe.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneLoader.h"
+
+using coretest::Probe;
+using engine::GameObject;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+
+class Lifecycle : public testing::Test {
+ protected:
+  Lifecycle() { Probe::journal.clear(); }
+  Probe& Make(const std::string& name, engine::Transform* parent = nullptr) {
+    return *engine.scene().CreateObject(name, parent).AddComponent<Probe>();
+  }
+  engine::Engine engine;
+};
+
+TEST_F(Lifecycle, CreationAndEnableAtOnceThenFirstFrameBeforePerFrame) {
+  Make("A");
+  EXPECT_THAT(Probe::journal, ElementsAre("A.Awake", "A.OnEnable"));
+
+  engine.Frame(kFrame);
+  EXPECT_THAT(Probe::journal,
+              ElementsAre("A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"));
+  engine.Frame(kFrame);
+  EXPECT_EQ(Probe::Count("A.Start"), 1);
+  EXPECT_EQ(Probe::Count("A.Update"), 2);
+}
+
+TEST_F(Lifecycle, LoadedSceneRunsEveryCreationCallBeforeAnyFirstFrameCall) {
+  engine::LoadSceneJson(engine, engine::Json::parse(R"({"objects": [
+      {"name": "A", "components": [{"type": "coretest::Probe"}],
+       "children": [{"name": "A1", "components": [{"type": "coretest::Probe"}]}]},
+      {"name": "B", "components": [{"type": "coretest::Probe"}]}]})"),
+                        "scene.json");
+  engine.Frame(kFrame);
+  EXPECT_THAT(Probe::Events(),
+              ElementsAre("A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake",
+                          "B.OnEnable", "A.Start", "A1.Start", "B.Start"));
+}
+
+TEST_F(Lifecycle, ObjectsMadeDuringAFrameStartOnTheNext) {
+  Probe& spawner = Make("Spawner");
+  spawner.onUpdate = [this](Probe& self) {
+    if (engine.clock().frameCount == 2) Make("Spawned");
+    (void)self;
+  };
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  EXPECT_EQ(Probe::Count("Spawned.Awake"), 1);
+  EXPECT_EQ(Probe::Count("Spawned.Update"), 0);
+  engine.Frame(kFrame);
+  EXPECT_EQ(Probe::Count("Spawned.Start"), 1);
+  EXPECT_EQ(Probe::Count("Spawned.Update"), 1);
+}
+
+// Physics-step calls come in fixed 0.02 s steps of game time.
+struct StepCase {
+  float frameSeconds;
+  int frames;
+  float timeScale;
+  int steps;
+};
+
+class FixedSteps : public Lifecycle, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(FixedSteps, FollowGameTime) {
+  Make("A");
+  engine.Frame(0);  // first-frame call: physics steps only reach started components
+  engine::Time::SetTimeScale(GetParam().timeScale);
+  for (int i = 0; i < GetParam().frames; ++i) engine.Frame(GetParam().frameSeconds);
+  EXPECT_EQ(Probe::Count("A.FixedUpdate"), GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, FixedSteps,
+                         testing::Values(StepCase{1 / 60.f, 60, 1, 50},  // one second
+                                         StepCase{0.05f, 2, 1, 5},       // several per frame
+                                         StepCase{0.01f, 3, 1, 1},       // some frames none
+                                         StepCase{1 / 60.f, 60, 0.5f, 25},
+                                         StepCase{1 / 60.f, 60, 0, 0},  // paused
+                                         StepCase{1.0f, 1, 1, 16}));    // frame capped at 1/3 s
+
+TEST_F(Lifecycle, PhysicsStepCallsSeeTheFixedStepAsFrameTime) {
+  Probe& a = Make("A");
+  engine.Frame(kFrame);
+  float seen = 0;
+  struct Stepper : engine::Component {
+    float* seen;
+    void FixedUpdate() override { *seen = engine::Time::deltaTime(); }
+  };
+  a.gameObject().AddComponent<Stepper>()->seen = &seen;
+  engine.Frame(kFrame);
+  engine.Frame(0.1f);
+  EXPECT_FLOAT_EQ(seen, 0.02f);
+  EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.1f);
+}
+
+TEST_F(Lifecycle, DisableAndEnableStopAndResumePerFrameCalls) {
+  Probe& a = Make("A");
+  engine.Frame(kFrame);
+  a.SetEnabled(false);
+  engine.Frame(kFrame);
+  a.SetEnabled(true);
+  engine.Frame(kFrame);
+  EXPECT_THAT(Probe::Events(),
+              ElementsAre("A.Awake", "A.OnEnable", "A.Start", "A.OnDisable", "A.OnEnable"));
+  EXPECT_EQ(Probe::Count("A.Update"), 2);
+}
+
+TEST_F(Lifecycle, AComponentBuiltDisabledWakesButStartsOnlyOnceEnabled) {
+  GameObject& o = engine.scene().CreateUnbuilt("A");
+  Probe* a = o.AddComponent<Probe>();
+  a->SetEnabled(false);
+  engine.scene().Build(o);
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  EXPECT_THAT(Probe::journal, ElementsAre("A.Awake"));
+  a->SetEnabled(true);
+  engine.Frame(kFrame);
+  EXPECT_THAT(Probe::Events(), ElementsAre("A.Awake", "A.OnEnable", "A.Start"));
+}
+
+TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrame) {
+  Probe& a = Make("A");
+  Probe& b = Make("B");
+  engine::Ref<Probe> refA(a);
+  engine::Ref<GameObject> objectA(a.gameObject());
+  engine.Frame(kFrame);
+  b.onUpdate = [](Probe& self) {
+    if (GameObject* victim = self.gameObject().scene().Find("A")) engine::Destroy(*victim);
+  };
+  engine.Frame(kFrame);
+  // A was destroyed during B's Update: it had this frame's LateUpdate, then went away.
+  EXPECT_THAT(Probe::Events(), ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
+                                           "A.Start", "B.Start", "A.OnDisable", "A.OnDestroy"));
+  EXPECT_EQ(Probe::Count("A.LateUpdate"), 2);
+  EXPECT_FALSE(refA);
+  EXPECT_FALSE(objectA);
+  EXPECT_EQ(engine.scene().Find("A"), nullptr);
+  engine.Frame(kFrame);
+  EXPECT_EQ(Probe::Count("A.Update"), 2);
+}
+
+TEST_F(Lifecycle, ChildrenAreDestroyedBeforeTheirParent) {
+  Probe& parent = Make("Parent");
+  Probe& child = Make("Child", &parent.transform());
+  engine::Ref<Probe> childRef(child);
+  engine.Frame(kFrame);
+  engine::Destroy(parent.gameObject());
+  EXPECT_TRUE(childRef);  // still there until the frame ends
+  engine.Frame(kFrame);
+  EXPECT_THAT(Probe::Events(), testing::IsSupersetOf({"Child.OnDestroy", "Parent.OnDestroy"}));
+  auto events = Probe::Events();
+  EXPECT_LT(std::find(events.begin(), events.end(), "Child.OnDestroy"),
+            std::find(events.begin(), events.end(), "Parent.OnDestroy"));
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, DestroyingOneComponentKeepsItsObject) {
+  Probe& a = Make("A");
+  Probe* second = a.gameObject().AddComponent<Probe>();
+  second->label = "Second";
+  engine.Frame(kFrame);
+  engine::Destroy(*second);
+  EXPECT_EQ(a.gameObject().GetComponents<Probe>().size(), 1u);  // reads as gone at once
+  engine.Frame(kFrame);
+  EXPECT_EQ(Probe::Count("Second.OnDestroy"), 1);
+  EXPECT_EQ(Probe::Count("A.OnDestroy"), 0);
+  EXPECT_EQ(a.gameObject().components().size(), 2u);  // its Transform and A
+}
+
+TEST_F(Lifecycle, DestroyWithADelayCountsGameTime) {
+  Probe& a = Make("A");
+  engine::Ref<Probe> ref(a);
+  engine::Destroy(a.gameObject(), 0.5f);
+  for (int i = 0; i < 29; ++i) engine.Frame(kFrame);
+  EXPECT_TRUE(ref);
+  engine::Time::SetTimeScale(0);
+  for (int i = 0; i < 10; ++i) engine.Frame(kFrame);
+  EXPECT_TRUE(ref);
+  engine::Time::SetTimeScale(1);
+  engine.Frame(kFrame);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, DestructionCallsMayDestroyMore) {
+  Probe& a = Make("A");
+  Probe& b = Make("B");
+  engine::Ref<Probe> refB(b);
+  a.onDestroy = [](Probe& self) { engine::Destroy(*self.gameObject().scene().Find("B")); };
+  engine.Frame(kFrame);
+  engine::Destroy(a.gameObject());
+  engine.Frame(kFrame);
+  EXPECT_FALSE(refB);
+}
+
+TEST_F(Lifecycle, DeactivatingAParentSilencesItsTreeAndReactivatingWakesIt) {
+  Probe& parent = Make("Parent");
+  Make("Child", &parent.transform());
+  Probe& off = Make("Off", &parent.transform());
+  off.gameObject().SetActive(false);
+  engine.Frame(kFrame);
+  Probe::journal.clear();
+
+  parent.gameObject().SetActive(false);
+  EXPECT_FALSE(engine.scene().Find("Parent/Child")->activeInHierarchy());
+  EXPECT_TRUE(engine.scene().Find("Parent/Child")->activeSelf());
+  engine.Frame(kFrame);
+  parent.gameObject().SetActive(true);
+  engine.Frame(kFrame);
+  EXPECT_THAT(Probe::Events(), ElementsAre("Parent.OnDisable", "Child.OnDisable", "Parent.OnEnable",
+                                           "Child.OnEnable"));
+  EXPECT_EQ(Probe::Count("Child.Update"), 1);  // none in the frame it was away
+  EXPECT_EQ(Probe::Count("Child.LateUpdate"), 1);
+  EXPECT_FALSE(off.gameObject().activeInHierarchy());
+}
+
+TEST_F(Lifecycle, AnObjectCreatedInactiveWakesWhenFirstActivated) {
+  GameObject& o = engine.scene().CreateObject("A");
+  o.SetActive(false);
+  o.AddComponent<Probe>();
+  for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+  EXPECT_TRUE(Probe::journal.empty());
+  o.SetActive(true);
+  engine.Frame(kFrame);
+  EXPECT_THAT(Probe::Events(), ElementsAre("A.Awake", "A.OnEnable", "A.Start"));
+}
+
+TEST_F(Lifecycle, ToggledBeforeItsFirstFrameItStillStartsOnce) {
+  Probe& a = Make("A");
+  a.gameObject().SetActive(false);
+  a.gameObject().SetActive(true);
+  a.gameObject().SetActive(false);
+  a.gameObject().SetActive(true);
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  EXPECT_EQ(Probe::Count("A.Start"), 1);
+  EXPECT_EQ(Probe::Count("A.Update"), 2);
+}
+
+TEST_F(Lifecycle, ReparentingUnderAnInactiveObjectDeactivates) {
+  Probe& a = Make("A");
+  GameObject& shelf = engine.scene().CreateObject("Shelf");
+  shelf.SetActive(false);
+  engine.Frame(kFrame);
+  a.transform().SetParent(&shelf.transform());
+  EXPECT_FALSE(a.gameObject().activeInHierarchy());
+  EXPECT_EQ(Probe::Count("A.OnDisable"), 1);
+}
+
+TEST_F(Lifecycle, ApplicationPauseReachesActiveComponents) {
+  struct Listener : engine::Component {
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+  };
+  auto* on = engine.scene().CreateObject("On").AddComponent<Listener>();
+  GameObject& offObject = engine.scene().CreateObject("Off");
+  auto* off = offObject.AddComponent<Listener>();
+  offObject.SetActive(false);
+  engine.SendApplicationPause(true);
+  engine.SendApplicationPause(false);
+  EXPECT_THAT(on->seen, ElementsAre(true, false));
+  EXPECT_TRUE(off->seen.empty());
+}
+
+TEST_F(Lifecycle, UnloadingTheSceneDestroysEverything) {
+  Make("A");
+  engine.Frame(kFrame);
+  engine.ResetScene();
+  EXPECT_THAT(Probe::Events(),
+              ElementsAre("A.Awake", "A.OnEnable", "A.Start", "A.OnDisable", "A.OnDestroy"));
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "engine/core/Probe.h"
+
+#include "engine/data/Reflection.h"
+
+LR_COMPONENT(coretest::Probe) {
+  type.Field("label", &coretest::Probe::label);
+}
