@@ -43,8 +43,13 @@ class KeyValueStore : public EngineSystem {
     std::optional<int64_t> integer;
     std::optional<std::string> text;
   };
+  enum class OpenResult { Ok, Unreadable, Failed };  // Failed: locked, no permission, I/O
   void Open();
-  bool Load();
+  OpenResult TryOpen();
+  OpenResult Load();
+  OpenResult Failure(const char* doing);
+  bool MoveAside();
+  bool WriteChanges();
 
   std::string path_;
   sqlite3* db_ = nullptr;
