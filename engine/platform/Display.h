@@ -1,6 +1,6 @@
 #pragma once
-// The size of the screen the game draws to, in pixels. The window keeps it current; headless
-// runs keep the default or set their own.
+// The size of the window's drawing surface in pixels, which the renderer fills. The window
+// keeps it current (and tells Input, whose screen size the game and the cameras read).
 
 #include "engine/core/Engine.h"
 
@@ -8,8 +8,8 @@ namespace engine {
 
 class Display : public EngineSystem {
  public:
-  int width = 1280;
-  int height = 720;
+  int width = 1920;
+  int height = 1080;
 
   float aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
   // The current engine's display.

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
 #include "engine/platform/CameraShake.h"
-#include "engine/platform/Display.h"
+#include "engine/ui/Input.h"
 
 namespace engine {
 
@@ -37,14 +37,15 @@ Camera* Camera::main() {
   return first;
 }
 
+// The screen the player touches is the screen the camera draws.
 int Camera::pixelWidth() const {
-  return Display::Main().width;
+  return Input::screenWidth();
 }
 int Camera::pixelHeight() const {
-  return Display::Main().height;
+  return Input::screenHeight();
 }
 float Camera::aspect() const {
-  return Display::Main().aspect();
+  return pixelHeight() > 0 ? float(pixelWidth()) / float(pixelHeight()) : 1.0f;
 }
 
 Mat4 Camera::cameraToWorld() const {

@@ -69,7 +69,7 @@ TEST_F(CameraView, ProjectionFollowsFieldOfViewAndScreen) {
   Vec4 farPoint = p * Vec4(0, 0, cam.farClipPlane, 1);
   EXPECT_NEAR(nearPoint.z / nearPoint.w, -1, 1e-4f);
   EXPECT_NEAR(farPoint.z / farPoint.w, 1, 1e-4f);
-  engine.System<Display>().width = 600;
+  engine.System<Input>().SetScreenSize(600, 600);
   EXPECT_NEAR(cam.projectionMatrix()[0][0], p[1][1], 1e-5f);
 }
 

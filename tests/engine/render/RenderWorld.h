@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/platform/Display.h"
+#include "engine/ui/Input.h"
 
 namespace engine {
 
@@ -23,8 +23,7 @@ class RenderWorld : public testing::Test {
     std::filesystem::remove_all(assets);
     std::filesystem::create_directories(assets);
     engine.assetsDirectory = assets.string();
-    engine.System<Display>().width = 800;
-    engine.System<Display>().height = 600;
+    engine.System<Input>().SetScreenSize(800, 600);
   }
 
   void Write(const std::string& path, const std::string& text) {
