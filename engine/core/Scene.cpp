@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
@@ -52,7 +53,8 @@ void Scene::Build(GameObject& root) {
   ForTree(root, [](GameObject& o) { o.building_ = false; });
   if (root.isTemplate_) return;
   Transform* p = root.transform().parent();
-  root.activeInHierarchy_ = !root.activeSelf_ ? false : (p ? p->gameObject().activeInHierarchy_ : true);
+  root.activeInHierarchy_ =
+      !root.activeSelf_ ? false : (p ? p->gameObject().activeInHierarchy_ : true);
   std::function<void(GameObject&, bool)> wake = [&](GameObject& o, bool parentActive) {
     o.activeInHierarchy_ = parentActive && o.activeSelf_;
     if (o.activeInHierarchy_) Wake(o);
@@ -105,6 +107,9 @@ void Scene::Wake(GameObject& object) {
 }
 
 void Scene::Sleep(GameObject& object) {
+  // Routines owned by the object end now, not at the next routine phase: it may be back by
+  // then.
+  if (Engine::HasCurrent()) Engine::Current().routines().StopAllOf(object);
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
     if (c->onEnableCalled_) {
@@ -170,17 +175,23 @@ void Scene::DestroyNow(GameObject& object) {
   object.destroyed_ = true;
   for (auto& c : object.components_) {
     c->destroying_ = true;
-    if (!object.isTemplate_) DestroyNow(*c);
-    else c->Expire();
+    if (!object.isTemplate_)
+      DestroyNow(*c);
+    else
+      c->Expire();
   }
   object.transform().Expire();
-  if (Transform* p = object.transform().parent_) std::erase(p->children_, &object.transform());
-  else Unroot(object);
+  if (Transform* p = object.transform().parent_)
+    std::erase(p->children_, &object.transform());
+  else
+    Unroot(object);
   object.transform().parent_ = nullptr;
   object.Expire();
 }
 
-void Scene::Unroot(GameObject& object) { std::erase(roots_, &object); }
+void Scene::Unroot(GameObject& object) {
+  std::erase(roots_, &object);
+}
 void Scene::Reroot(GameObject& object) {
   if (!object.isTemplate_) roots_.push_back(&object);
 }
@@ -272,7 +283,11 @@ GameObject& Instantiate(const GameObject& original, const Vec3& position, const 
                         Transform* parent) {
   return Engine::Current().scene().Instantiate(original, position, rotation, parent);
 }
-void Destroy(GameObject& object, float delay) { Engine::Current().scene().Destroy(object, delay); }
-void Destroy(Component& component) { Engine::Current().scene().Destroy(component); }
+void Destroy(GameObject& object, float delay) {
+  Engine::Current().scene().Destroy(object, delay);
+}
+void Destroy(Component& component) {
+  Engine::Current().scene().Destroy(component);
+}
 
 }  // namespace engine

@@ -31,7 +31,8 @@ class [[nodiscard]] Routine {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { throw; }
+    // A failing routine ends (the scheduler logs why); the frame goes on.
+    void unhandled_exception() { error = std::current_exception(); }
   };
 
   Routine() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -11,11 +12,21 @@ namespace {
 // Waits of a whole number of frames must not miss their frame by float rounding.
 constexpr double kTimeSlack = 1e-6;
 
-RoutineTask& TaskOf(Routine::Handle h) { return *h.promise().task; }
+RoutineTask& TaskOf(Routine::Handle h) {
+  return *h.promise().task;
+}
 }  // namespace
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& promise = h.promise();
+  if (promise.error) {
+    // The whole routine ends: the routines awaiting this one do not go on as if it had worked.
+    if (promise.task) {
+      promise.task->finished = true;
+      promise.task->error = promise.error;
+    }
+    return std::noop_coroutine();
+  }
   if (promise.parent) {
     promise.task->current = promise.parent;
     return promise.parent;
@@ -84,9 +95,23 @@ RoutineHandle RoutineScheduler::Launch(std::unique_ptr<RoutineTask> task) {
   RoutineTask* raw = task.get();
   tasks_.push_back(std::move(task));
   ++depth_;
-  raw->current.resume();  // runs to its first wait
+  Resume(*raw);  // runs to its first wait
   --depth_;
   return {raw->id};
+}
+
+void RoutineScheduler::Resume(RoutineTask& task) {
+  task.current.resume();
+  if (!task.error) return;
+  std::string why = "unknown error";
+  try {
+    std::rethrow_exception(task.error);
+  } catch (const std::exception& e) {
+    why = e.what();
+  } catch (...) {
+  }
+  task.error = nullptr;
+  Log::Error("a routine ended with an error: " + why);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -97,6 +122,11 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAllOf(const Component& owner) {
   for (auto& t : tasks_)
     if (t->ownerKey == &owner) t->finished = true;
+}
+
+void RoutineScheduler::StopAllOf(const GameObject& owner) {
+  for (auto& t : tasks_)
+    if (t->owned && t->ownerObject == &owner) t->finished = true;
 }
 
 void RoutineScheduler::StopAll() {
@@ -136,7 +166,7 @@ void RoutineScheduler::Tick() {
       task->finished = true;
       continue;
     }
-    if (Ready(*task)) task->current.resume();
+    if (Ready(*task)) Resume(*task);
   }
   --depth_;
   if (depth_ == 0) {
@@ -157,7 +187,9 @@ namespace Routines {
 RoutineHandle Start(Routine routine, GameObject* endWith) {
   return Engine::Current().routines().Start(std::move(routine), endWith);
 }
-void Stop(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
+void Stop(RoutineHandle handle) {
+  Engine::Current().routines().Stop(handle);
+}
 }  // namespace Routines
 
 }  // namespace engine

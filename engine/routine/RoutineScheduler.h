@@ -1,6 +1,7 @@
 #pragma once
 // Runs started routines and resumes them when what they wait for has come.
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct RoutineTask {
   Ref<Object> ownerComponent;
   const Object* ownerKey = nullptr;
   bool finished = false;
+  std::exception_ptr error;  // why it ended early
 };
 
 class RoutineScheduler {
@@ -34,6 +36,8 @@ class RoutineScheduler {
   RoutineHandle StartOwned(Routine routine, Component& owner);
   void Stop(RoutineHandle handle);
   void StopAllOf(const Component& owner);
+  // Ends the routines owned by the object's components and those started to end with it.
+  void StopAllOf(const GameObject& owner);
   void StopAll();
 
   // The routine phase of a frame.
@@ -44,6 +48,7 @@ class RoutineScheduler {
   RoutineHandle Launch(std::unique_ptr<RoutineTask> task);
   bool OwnerGone(const RoutineTask& task) const;
   bool Ready(const RoutineTask& task) const;
+  void Resume(RoutineTask& task);
 
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   uint64_t nextId_ = 1;
