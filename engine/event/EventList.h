@@ -4,6 +4,7 @@
 // bound calls first, each group in the order it was added.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,31 +32,41 @@ class EventList {
  public:
   std::vector<PersistentCall> calls;
 
-  void AddListener(std::function<void(Args...)> fn) { listeners_.push_back(std::move(fn)); }
+  void AddListener(std::function<void(Args...)> fn) {
+    listeners_.push_back(std::make_shared<const Listener>(std::move(fn)));
+  }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }
 
   void Invoke(Args... args) {
     Value dynamic = ToValue(args...);
     for (size_t i = 0; i < calls.size(); ++i) InvokePersistent(calls[i], dynamic);
-    // Listeners added while invoking wait for the next invocation.
-    size_t count = listeners_.size();
-    for (size_t i = 0; i < count; ++i) listeners_[i](args...);
+    // Listeners may add or remove listeners: this invocation reaches those it began with, and
+    // each stays alive while it runs.
+    auto listeners = listeners_;
+    for (auto& listener : listeners) (*listener)(args...);
   }
 
  private:
   static Value ToValue() { return std::monostate{}; }
   template <class A>
   static Value ToValue(const A& a) {
-    if constexpr (std::is_same_v<A, bool>) return a;
-    else if constexpr (std::is_enum_v<A> || std::is_integral_v<A>) return static_cast<int>(a);
-    else if constexpr (std::is_floating_point_v<A>) return static_cast<float>(a);
-    else if constexpr (std::is_convertible_v<A, std::string>) return std::string(a);
-    else if constexpr (std::is_convertible_v<A, GameObject*>) return Ref<GameObject>(a);
-    else return std::monostate{};
+    if constexpr (std::is_same_v<A, bool>)
+      return a;
+    else if constexpr (std::is_enum_v<A> || std::is_integral_v<A>)
+      return static_cast<int>(a);
+    else if constexpr (std::is_floating_point_v<A>)
+      return static_cast<float>(a);
+    else if constexpr (std::is_convertible_v<A, std::string>)
+      return std::string(a);
+    else if constexpr (std::is_convertible_v<A, GameObject*>)
+      return Ref<GameObject>(a);
+    else
+      return std::monostate{};
   }
 
-  std::vector<std::function<void(Args...)>> listeners_;
+  using Listener = std::function<void(Args...)>;
+  std::vector<std::shared_ptr<const Listener>> listeners_;
 };
 
 template <class... Args>

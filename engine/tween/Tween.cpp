@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-TweenRunner& Runner() { return Engine::Current().tweens(); }
+TweenRunner& Runner() {
+  return Engine::Current().tweens();
+}
 
 Tween Axis(Transform& t, int axis, float to, float duration, bool scale) {
   Ref<Transform> ref(t);
@@ -79,12 +81,18 @@ Tween Tween::MoveLocal(Transform& target, const Vec3& to, float duration) {
       target, [ref] { return Vec4(ref->localPosition, 0); },
       [ref](const Vec4& v) { ref->localPosition = Vec3(v); }, Vec4(to, 0), duration));
 }
-Tween Tween::MoveX(Transform& t, float to, float d) { return Axis(t, 0, to, d, false); }
-Tween Tween::MoveY(Transform& t, float to, float d) { return Axis(t, 1, to, d, false); }
-Tween Tween::MoveZ(Transform& t, float to, float d) { return Axis(t, 2, to, d, false); }
+Tween Tween::MoveX(Transform& t, float to, float d) {
+  return Axis(t, 0, to, d, false);
+}
+Tween Tween::MoveY(Transform& t, float to, float d) {
+  return Axis(t, 1, to, d, false);
+}
+Tween Tween::MoveZ(Transform& t, float to, float d) {
+  return Axis(t, 2, to, d, false);
+}
 
-Tween Tween::Color(Object& target, std::function<Vec4()> get,
-                   std::function<void(const Vec4&)> set, const Vec4& to, float duration) {
+Tween Tween::Color(Object& target, std::function<Vec4()> get, std::function<void(const Vec4&)> set,
+                   const Vec4& to, float duration) {
   return Tween(&Runner().Add(target, std::move(get), std::move(set), to, duration));
 }
 
@@ -95,11 +103,12 @@ Tween Tween::Value(Object& target, std::function<float()> get, std::function<voi
       Vec4(to, 0, 0, 0), duration));
 }
 
-void Tween::Kill(const Object& target) { Runner().Kill(target); }
+void Tween::Kill(const Object& target) {
+  Runner().Kill(target);
+}
 
 TweenState& TweenRunner::Add(Object& target, std::function<Vec4()> get,
-                             std::function<void(const Vec4&)> set, const Vec4& to,
-                             float duration) {
+                             std::function<void(const Vec4&)> set, const Vec4& to, float duration) {
   auto s = std::make_unique<TweenState>();
   s->id = nextId_++;
   s->target = Ref<Object>(&target);
@@ -153,7 +162,8 @@ void TweenRunner::Tick() {
 }
 
 size_t TweenRunner::activeCount() const {
-  return std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->finished; });
+  return std::count_if(tweens_.begin(), tweens_.end(),
+                       [](const auto& t) { return !t->finished && t->target; });
 }
 
 }  // namespace engine
