@@ -1,0 +1,70 @@
+#include "app/AppOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <random>
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+constexpr double kDefaultSeconds = 10;
+constexpr double kLongestFrame = 1.0 / 3.0;  // the engine caps a frame's time here
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string DefaultSaveDirectory() {
+  // XDG_DATA_HOME counts only when absolute, as the XDG rules say.
+  std::string data = Environment("XDG_DATA_HOME");
+  if (!data.empty() && data.front() == '/') return data + "/ledgerunner";
+  std::string home = Environment("HOME");
+  if (!home.empty()) return home + "/.local/share/ledgerunner";
+  return "";
+}
+
+}  // namespace
+
+int ParseAppOptions(int argc, char** argv, AppOptions& options) {
+  CLI::App app{"Ledgerunner: a third-person zombie-survival game."};
+  std::optional<double> seconds;
+  std::optional<int64_t> frames;
+  std::optional<uint32_t> seed;
+  app.add_option("--scene", options.scene,
+                 "Scene to play: a path below the assets folder, or a file path")
+      ->capture_default_str();
+  app.add_flag("--headless", options.headless, "Run without a window");
+  auto* secondsOption = app.add_option("--seconds", seconds, "Seconds of frames to run")
+                            ->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames, "Number of frames to run")
+      ->check(CLI::NonNegativeNumber)
+      ->excludes(secondsOption);
+  app.add_option("--fixed-dt", options.fixedDeltaTime, "Time of one frame in seconds")
+      ->check(CLI::Range(1e-4, kLongestFrame))
+      ->capture_default_str();
+  app.add_option("--seed", seed, "Seed of the game's random numbers");
+  app.add_option("--save-dir", options.saveDirectory,
+                 "Folder of the saved game (default $XDG_DATA_HOME/ledgerunner or "
+                 "~/.local/share/ledgerunner)");
+  app.add_option("--report", options.reportPath, "Write a JSON report of the run here at exit");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+
+  if (frames) {
+    options.frames = *frames;
+  } else {
+    double s = seconds.value_or(kDefaultSeconds);
+    options.frames = static_cast<int64_t>(std::ceil(s / options.fixedDeltaTime - 1e-6));
+  }
+  options.seed = seed ? *seed : std::random_device{}();
+  if (options.saveDirectory.empty()) options.saveDirectory = DefaultSaveDirectory();
+  options.assetsDirectory = Environment("LEDGERUNNER_ASSETS");
+  if (options.assetsDirectory.empty()) options.assetsDirectory = LR_ASSETS_DIR;
+  return -1;
+}

@@ -1,0 +1,50 @@
+#include "app/RunReport.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "game/core/GameManager.h"
+#include "game/player/Player.h"
+
+nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames) {
+  nlohmann::json report;
+  report["frames"] = frames;
+  report["gameTime"] = engine.clock().time;
+  Player* player = GameManager::instance ? GameManager::instance->player.Get() : nullptr;
+  if (!player) player = engine.scene().FindObjectOfType<Player>();
+  if (player) {
+    report["player"] = {{"level", player->level},
+                        {"xp", player->xp},
+                        {"health", player->health},
+                        {"maxHealth", player->maxHealth},
+                        {"money", player->money}};
+  } else {
+    report["player"] = nullptr;
+  }
+  return report;
+}
+
+std::string SummarizeRun(const nlohmann::json& report) {
+  char line[256];
+  std::snprintf(line, sizeof line, "ledgerunner: %lld frames, %.2f s of game time",
+                static_cast<long long>(report["frames"].get<int64_t>()),
+                report["gameTime"].get<double>());
+  std::string text = line;
+  const nlohmann::json& p = report["player"];
+  if (p.is_null()) return text + "; no player in the scene";
+  std::snprintf(line, sizeof line, "; player level %d, xp %d, health %d/%d, money %d",
+                p["level"].get<int>(), p["xp"].get<int>(), p["health"].get<int>(),
+                p["maxHealth"].get<int>(), p["money"].get<int>());
+  return text + line;
+}
+
+bool WriteRunReport(const std::string& path, const nlohmann::json& report) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << report.dump(2) << "\n";
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "ledgerunner: cannot write the report to %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}

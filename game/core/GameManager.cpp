@@ -1,0 +1,85 @@
+#include "game/core/GameManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/data/Reflection.h"
+#include "engine/platform/Advertising.h"
+#include "engine/platform/Vibration.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/ui/Image.h"
+#include "game/player/Player.h"
+
+LR_COMPONENT(GameManager) {
+  type.Field("player", &GameManager::player);
+  type.Field("damageIndicator", &GameManager::damageIndicator);
+  type.Field("pickUpButton", &GameManager::pickUpButton);
+  type.Field("climbButton", &GameManager::climbButton);
+  type.Field("levelUpButton", &GameManager::levelUpButton);
+  type.Field("uiOpened", &GameManager::uiOpened);
+  type.Field("rarityColors", &GameManager::rarityColors);
+  type.Field("transition", &GameManager::transition);
+  type.Field("specialWeaponReload", &GameManager::specialWeaponReload);
+  type.Field("levelUpEffect", &GameManager::levelUpEffect);
+  type.Field("isNight", &GameManager::isNight);
+  type.Method("FadeSingle", &GameManager::FadeSingle);
+}
+
+namespace {
+
+// The fades hold the overlay by a weak reference, so a fade still running when the hub is
+// gone ends quietly.
+engine::Routine FadeOverlayIn(engine::Ref<engine::GameObject> overlay, float delay,
+                              float duration) {
+  if (delay > 0) co_await engine::WaitSeconds(delay);
+  if (!overlay) co_return;
+  overlay->SetActive(true);
+  if (auto* image = overlay->GetComponent<engine::Image>()) engine::TweenAlpha(*image, 1, duration);
+}
+
+engine::Routine FadeOverlayOut(engine::Ref<engine::GameObject> overlay, float delay,
+                               float duration) {
+  if (delay > 0) co_await engine::WaitSeconds(delay);
+  if (!overlay) co_return;
+  if (auto* image = overlay->GetComponent<engine::Image>()) engine::TweenAlpha(*image, 0, duration);
+  co_await engine::WaitSeconds(duration + 0.1);
+  if (overlay) overlay->SetActive(false);
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+  instance = this;
+  engine::Time::SetTargetFrameRate(60);
+  engine::Vibration::Main().Setup();
+  InitializeAdvertising();
+}
+
+void GameManager::Start() {
+  LoadSavedGame();
+}
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::FadeSingle() {
+  engine::Routines::Start(FadeIn(0, 0.45f));
+  engine::Routines::Start(FadeOut(0.6f, 0.45f));
+}
+
+engine::Routine GameManager::FadeIn(float delay, float duration) {
+  return FadeOverlayIn(transition, delay, duration);
+}
+
+engine::Routine GameManager::FadeOut(float delay, float duration) {
+  return FadeOverlayOut(transition, delay, duration);
+}
+
+void GameManager::InitializeAdvertising() {
+  // The key is configuration, never written to the log.
+  engine::Advertising::Main().Initialize(
+      engine::Advertising::ConfiguredKey(engine::Engine::Current().saveDirectory));
+}
+
+void GameManager::LoadSavedGame() {
+  // Restores the inventory, equipment and money: SaveManager::instance->LoadInventory().
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The scene-wide hub: every component finds the player, the shared screens and templates and
+// the scene-wide flags through GameManager::instance. It runs the game's start-up and owns the
+// full-screen fade that hides the player's respawn.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Button.h"
+
+class Player;
+
+class GameManager : public engine::Component {
+ public:
+  static inline GameManager* instance = nullptr;
+
+  engine::Ref<Player> player;
+  engine::Ref<engine::GameObject> damageIndicator;  // template
+  engine::Ref<engine::Button> pickUpButton;
+  engine::Ref<engine::Button> climbButton;
+  engine::Ref<engine::Button> levelUpButton;
+  bool uiOpened = false;
+  std::vector<engine::Color> rarityColors;
+  engine::Ref<engine::GameObject> transition;  // full-screen overlay with an Image
+  engine::Ref<engine::GameObject> specialWeaponReload;
+  engine::Ref<engine::GameObject> levelUpEffect;  // template
+  bool isNight = false;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // One fade to black and back: opaque from 0.45 s to 0.6 s, gone at 1.15 s.
+  void FadeSingle();
+  // Routines for the caller to start.
+  engine::Routine FadeIn(float delay, float duration);
+  engine::Routine FadeOut(float delay, float duration);
+
+ private:
+  void InitializeAdvertising();
+  void LoadSavedGame();
+};

@@ -1,0 +1,13 @@
+#include "game/core/GlobalEventManager.h"
+
+void GlobalEventManager::SendEnemyKilled(GlobalEnemyManager::EnemyType enemyType) {
+  OnEnemyKilled.Invoke(enemyType);
+}
+
+void GlobalEventManager::SendItemPickedUp(Item* itemPickedUp) {
+  OnItemPickedUp.Invoke(itemPickedUp);
+}
+
+void GlobalEventManager::SendItemBuy(Item* itemBought) {
+  OnItemBuy.Invoke(itemBought);
+}

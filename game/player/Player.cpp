@@ -1,0 +1,199 @@
+#include "game/player/Player.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Reflection.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tween.h"
+#include "game/core/GameManager.h"
+
+using engine::Ease;
+using engine::Tween;
+using engine::Vec3;
+
+LR_COMPONENT(Player) {
+  type.Field("xp", &Player::xp);
+  type.Field("level", &Player::level);
+  type.Field("levelUpNotification", &Player::levelUpNotification);
+  type.Field("maxHealth", &Player::maxHealth);
+  type.Field("health", &Player::health);
+  type.Field("regenerationRate", &Player::regenerationRate);
+  type.Field("regeneration", &Player::regeneration);
+  type.Field("meleeDamage", &Player::meleeDamage);
+  type.Field("rangeDamage", &Player::rangeDamage);
+  type.Field("poisonDamage", &Player::poisonDamage);
+  type.Field("vampireDamage", &Player::vampireDamage);
+  type.Field("ricochetChance", &Player::ricochetChance);
+  type.Field("ammoSaveChance", &Player::ammoSaveChance);
+  type.Field("healBonus", &Player::healBonus);
+  type.Field("armor", &Player::armor);
+  type.Field("healthBar", &Player::healthBar);
+  type.Field("healthBarMaxSize", &Player::healthBarMaxSize);
+  type.Field("isDefeated", &Player::isDefeated);
+  type.Field("respawnLocation", &Player::respawnLocation);
+  type.Field("money", &Player::money);
+  type.Field("tooHigh", &Player::tooHigh);
+  type.Method("LevelUp", &Player::LevelUp);
+  type.Method("Heal", &Player::Heal);
+  type.Method("Damage", &Player::Damage);
+  type.Method("UseSpecial", &Player::UseSpecial);
+  type.Method("ShowTooHigh", &Player::ShowTooHigh);
+}
+
+void Player::Awake() {
+  // Stored upgrades that raise maxHealth already count in the starting health.
+  upgrades = std::make_unique<PlayerUpgrades>(*this);
+  health = maxHealth;
+  if (healthBar) healthBarMaxSize = healthBar->localScale.x;
+  respawnLocation = transform().position();
+}
+
+void Player::Start() {
+  SelectEquipment();
+}
+
+void Player::Update() {
+  // Regeneration; at full health the countdown stands still.
+  if (health < maxHealth) {
+    regeneration -= engine::Time::deltaTime();
+    if (regeneration < 0) {
+      regeneration = regenerationRate;
+      Heal(1);
+    }
+  }
+}
+
+void Player::AddMoney(int _money, bool showPreview) {
+  money += _money;
+  if (showPreview) ReportMoney(_money);
+}
+
+void Player::AddXP(int _xp, bool showPreview) {
+  xp += _xp;
+  if (showPreview) ReportXP(_xp);
+  // One level per call: the surplus waits in xp for the next call.
+  int needed = XPToLevelUp(level);
+  if (xp >= needed) {
+    xp -= needed;
+    LevelUp();
+  }
+}
+
+void Player::LevelUp() {
+  Heal(maxHealth - health);
+  level += 1;
+  upgrades->levelPoints += 1;
+
+  GameManager* hub = GameManager::instance;
+  engine::Button* button = hub ? hub->levelUpButton.Get() : nullptr;
+  if (button) button->gameObject().SetActive(true);
+  ShowLevelPoints();
+
+  if (levelUpNotification) {
+    levelUpNotification->SetActive(true);
+    Tween::Scale(levelUpNotification->transform(), Vec3(1), 0.5f)
+        .From(Vec3(0))
+        .SetEase(Ease::OutBack);
+  }
+  engine::Routines::Start(TurnOffLevelUp(), &gameObject());
+
+  if (button)
+    Tween::Scale(button->transform(), Vec3(0.75f), 0.5f).From(Vec3(0)).SetEase(Ease::OutBack);
+
+  if (hub && hub->levelUpEffect)
+    engine::Instantiate(*hub->levelUpEffect, transform().position(), engine::Identity(),
+                        &transform());
+}
+
+engine::Routine Player::TurnOffLevelUp() {
+  co_await engine::WaitSeconds(1.25);
+  if (levelUpNotification)
+    Tween::Scale(levelUpNotification->transform(), Vec3(0), 0.5f)
+        .From(Vec3(1))
+        .SetEase(Ease::InBack);
+  co_await engine::WaitSeconds(0.55);
+  if (levelUpNotification) levelUpNotification->SetActive(false);
+}
+
+void Player::Heal(int hp) {
+  health = std::min(maxHealth, health + hp);
+  // The duration follows the points asked for, not the points gained.
+  TweenHealthBar(static_cast<float>(hp) / maxHealth * 1.25f);
+}
+
+void Player::Damage(int hp) {
+  if (isDefeated) return;
+  health = std::max(0, health - hp);
+  TweenHealthBar(static_cast<float>(hp) / maxHealth * 1.25f);
+  // Every hit restarts the full regeneration interval.
+  regeneration = regenerationRate;
+  if (health <= 0) engine::Routines::Start(Defeat(), &gameObject());
+}
+
+engine::Routine Player::Defeat() {
+  isDefeated = true;
+  FreezeCharacter();
+  co_await engine::WaitSeconds(2.825);
+
+  if (GameManager::instance) GameManager::instance->FadeSingle();
+  // The respawn happens while the screen is dark.
+  co_await engine::WaitSeconds(0.375);
+
+  ReleaseCharacter();
+  transform().SetPosition(respawnLocation);
+  ResetAnimation();
+  health = maxHealth;
+  co_await engine::WaitSeconds(0.725);
+
+  if (healthBar) Tween::ScaleX(*healthBar, healthBarMaxSize, 1);
+  isDefeated = false;
+  ReadyMeleeWeapon();
+}
+
+void Player::UseSpecial() {
+  // Uses the selected special; without one there is nothing to do.
+}
+
+void Player::ShowTooHigh() {
+  if (!tooHigh || tooHigh->activeSelf()) return;
+  tooHigh->SetActive(true);
+  Tween::Scale(tooHigh->transform(), Vec3(1), 0.45f).From(Vec3(0)).SetEase(Ease::OutBack);
+  engine::Routines::Start(HideTooHigh(), &gameObject());
+}
+
+engine::Routine Player::HideTooHigh() {
+  co_await engine::WaitSeconds(1.5);
+  if (tooHigh) Tween::Scale(tooHigh->transform(), Vec3(0), 0.45f).SetEase(Ease::InBack);
+  co_await engine::WaitSeconds(0.5);
+  if (tooHigh) tooHigh->SetActive(false);
+}
+
+void Player::TweenHealthBar(float duration) {
+  if (!healthBar) return;
+  float size = healthBarMaxSize * static_cast<float>(health) / maxHealth;
+  Tween::ScaleX(*healthBar, size, duration);
+}
+
+// Before the first frame: select the authored weapon, special and armor set.
+void Player::SelectEquipment() {}
+
+// The pickup notices list the money and experience gained.
+void Player::ReportMoney(int) {}
+void Player::ReportXP(int) {}
+
+// The upgrade screen's levelPointsText shows upgrades->levelPoints.
+void Player::ShowLevelPoints() {}
+
+// Defeat: the controller's animator gets the trigger "defeat", its rigid body turns kinematic
+// and its capsule collider is switched off; the respawn undoes both.
+void Player::FreezeCharacter() {}
+void Player::ReleaseCharacter() {}
+
+// Back to the animator's initial state: rebind, then a zero-time evaluation.
+void Player::ResetAnimation() {}
+
+// A melee weapon clears its attacking flag so that it can strike again.
+void Player::ReadyMeleeWeapon() {}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A broken scene ends the program with the loader's message, naming the file and the place,
+# and a non-zero exit code; never a crash.
+# Usage: broken_scenes.sh <ledgerunner> <source dir>
+set -uo pipefail
+game=$(realpath "$1")
+source=$(realpath "$2")
+scenes=$source/tests/app/scenes
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# scene file | what the message must name (the place and the fault)
+cases=(
+  "bad_json.json|bad_json.json:3:"
+  "unknown_component.json|/objects/0/components/1/type: unknown component type 'Jetpack'"
+  "unknown_field.json|/objects/0/components/0/maxHeallth: unknown field 'maxHeallth'"
+  "wrong_type.json|/objects/0/components/0/maxHealth: expected a number"
+  "dangling_reference.json|/objects/0/components/0/player: no object at path 'Player'"
+)
+
+failed=0
+for entry in "${cases[@]}"; do
+  file=${entry%%|*}
+  expected=${entry#*|}
+  "$game" --headless --frames 1 --save-dir "$work/save" --scene "$scenes/$file" \
+    >/dev/null 2>"$work/err"
+  code=$?
+  message=$(cat "$work/err")
+  if [ "$code" -eq 0 ] || [ "$code" -ge 128 ]; then
+    echo "FAIL $file: exit code $code ($message)"; failed=1; continue
+  fi
+  if [[ "$message" != *"$scenes/$file"* ]]; then
+    echo "FAIL $file: message does not name the file: $message"; failed=1; continue
+  fi
+  if [[ "$message" != *"$expected"* ]]; then
+    echo "FAIL $file: expected '$expected' in: $message"; failed=1; continue
+  fi
+  echo "ok $file: $message"
+done
+
+# A relative file path works as well as an absolute one.
+(cd "$source" && "$game" --headless --frames 1 --save-dir "$work/save" \
+  --scene tests/app/scenes/wrong_type.json >/dev/null 2>"$work/err")
+[ $? -ne 0 ] && grep -q "tests/app/scenes/wrong_type.json: at /objects/0" "$work/err" \
+  || { echo "FAIL relative path: $(cat "$work/err")"; failed=1; }
+
+# A scene that is nowhere.
+"$game" --headless --frames 1 --save-dir "$work/save" --scene scenes/missing.json \
+  >/dev/null 2>"$work/err"
+[ $? -ne 0 ] && grep -q "scenes/missing.json" "$work/err" \
+  || { echo "FAIL missing scene: $(cat "$work/err")"; failed=1; }
+exit $failed
