@@ -96,6 +96,9 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen() {
     return OpenResult::Failed;
   }
   sqlite3_extended_result_codes(db_, 1);
+  // SQLite removes a write-ahead log it cannot use when it closes; a damaged store keeps its own.
+  int keepLog = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
   sqlite3_busy_timeout(db_, 2000);
 
   // A save must survive a power loss, not only a killed process.
