@@ -6,6 +6,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/Image.h"
+#include "game/core/GlobalEventManager.h"
 #include "game/player/Player.h"
 
 LR_COMPONENT(GameManager) {
@@ -59,6 +60,12 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  // The listeners belong to this scene's goals: a scene loaded after it must not call them.
+  if (gameObject().scene().unloading()) {
+    GlobalEventManager::OnEnemyKilled.RemoveAllListeners();
+    GlobalEventManager::OnItemPickedUp.RemoveAllListeners();
+    GlobalEventManager::OnItemBuy.RemoveAllListeners();
+  }
 }
 
 void GameManager::FadeSingle() {

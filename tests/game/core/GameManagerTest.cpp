@@ -12,6 +12,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
+#include "game/core/GlobalEventManager.h"
 
 namespace {
 
@@ -120,6 +121,20 @@ TEST_F(GameManagerTest, AFadeOutlivingTheHubEndsQuietly) {
   engine::Destroy(*overlay);
   RunUntil(Now() + 1.5);
   EXPECT_EQ(engine.routines().runningCount(), 0u);
+}
+
+TEST_F(GameManagerTest, LeavingTheSceneDropsItsEventListeners) {
+  int heard = 0;
+  GlobalEventManager::OnEnemyKilled.AddListener([&](GlobalEnemyManager::EnemyType) { ++heard; });
+  GlobalEventManager::OnItemBuy.AddListener([&](Item*) { ++heard; });
+  GlobalEventManager::SendEnemyKilled(GlobalEnemyManager::EnemyType::ZOMBIE_COMMON);
+  EXPECT_EQ(heard, 1);
+
+  engine.ResetScene();
+  EXPECT_EQ(GameManager::instance, nullptr);
+  GlobalEventManager::SendEnemyKilled(GlobalEnemyManager::EnemyType::ZOMBIE_COMMON);
+  GlobalEventManager::SendItemBuy(nullptr);
+  EXPECT_EQ(heard, 1);
 }
 
 }  // namespace
