@@ -1,0 +1,247 @@
+#include "engine/platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Display.h"
+#include "engine/ui/KeyCode.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+
+  std::unique_ptr<Window> w(new Window());
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!w->window_) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_)
+    throw std::runtime_error(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  w->fullscreen_ = options.fullscreen;
+  w->SetVsync(options.vsync);
+  w->UpdateSize();
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::SwapBuffers() {
+  SDL_GL_SwapWindow(window_);
+}
+
+void Window::SetFullscreen(bool value) {
+  if (SDL_SetWindowFullscreen(window_, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    fullscreen_ = value;
+  UpdateSize();
+}
+
+bool Window::SetVsync(bool value) {
+  return SDL_GL_SetSwapInterval(value ? 1 : 0) == 0;
+}
+
+void Window::UpdateSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w == width_ && h == height_) return;
+  width_ = w;
+  height_ = h;
+  if (Engine::HasCurrent()) {
+    Display& display = Display::Main();
+    display.width = w;
+    display.height = h;
+  }
+  if (onEvent) onEvent({WindowEvent::Kind::Resize, 0, Vec2(0.0f), w, h});
+}
+
+void Window::SetBackground(bool value) {
+  if (background_ == value) return;
+  background_ = value;
+  if (Engine::HasCurrent()) Engine::Current().SendApplicationPause(value);
+}
+
+void Window::PollEvents() {
+  SDL_Event e;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      // Going away counts as going to the background, so that progress gets saved.
+      SetBackground(true);
+      quit_ = true;
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          SetBackground(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          if (!quit_) SetBackground(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          SDL_GetWindowSize(window_, &ww, &wh);
+          UpdateSize();
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+    if (auto we = TranslateEvent(e, ww, wh, width_, height_, fingers_); we && onEvent) onEvent(*we);
+  }
+}
+
+namespace {
+
+KeyCode Key(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_INSERT:
+      return KeyCode::Insert;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    default:
+      return KeyCode::None;
+  }
+}
+
+int MouseButton(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+std::optional<WindowEvent> Window::TranslateEvent(const SDL_Event& e, int windowWidth,
+                                                  int windowHeight, int drawWidth, int drawHeight,
+                                                  std::map<int64_t, int>& fingers) {
+  using Kind = WindowEvent::Kind;
+  // Window points to drawing pixels, flipped so that y grows upwards.
+  auto pixel = [&](int x, int y) {
+    float sx = windowWidth > 0 ? float(drawWidth) / float(windowWidth) : 1.0f;
+    float sy = windowHeight > 0 ? float(drawHeight) / float(windowHeight) : 1.0f;
+    return Vec2(float(x) * sx, float(drawHeight) - float(y) * sy);
+  };
+  auto finger = [&](SDL_FingerID id, bool lift) {
+    auto it = fingers.find(int64_t(id));
+    if (it == fingers.end()) {
+      int next = 0;
+      for (bool taken = true; taken; ++next) {
+        taken = false;
+        for (auto& [sdl, small] : fingers) taken |= small == next;
+        if (!taken) break;
+      }
+      it = fingers.emplace(int64_t(id), next).first;
+    }
+    int small = it->second;
+    if (lift) fingers.erase(it);
+    return small;
+  };
+  WindowEvent out;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;  // a finger, seen twice
+      out.kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp;
+      out.id = MouseButton(e.button.button);
+      if (out.id < 0) return std::nullopt;
+      out.position = pixel(e.button.x, e.button.y);
+      return out;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      out.kind = Kind::MouseMove;
+      out.position = pixel(e.motion.x, e.motion.y);
+      return out;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      out.kind = e.type == SDL_FINGERDOWN     ? Kind::TouchDown
+                 : e.type == SDL_FINGERMOTION ? Kind::TouchMove
+                                              : Kind::TouchUp;
+      out.id = finger(e.tfinger.fingerId, e.type == SDL_FINGERUP);
+      out.position = {e.tfinger.x * float(drawWidth), (1.0f - e.tfinger.y) * float(drawHeight)};
+      return out;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return std::nullopt;
+      KeyCode key = Key(e.key.keysym.sym);
+      if (key == KeyCode::None) return std::nullopt;
+      out.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+      out.id = int(key);
+      return out;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,413 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/UiRenderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxLights = 4;
+constexpr GLuint kInstanceFloats = 20;  // model matrix and tint
+
+GLenum GlFactor(BlendFactor f) {
+  switch (f) {
+    case BlendFactor::Zero:
+      return GL_ZERO;
+    case BlendFactor::One:
+      return GL_ONE;
+    case BlendFactor::DstColor:
+      return GL_DST_COLOR;
+    case BlendFactor::SrcColor:
+      return GL_SRC_COLOR;
+    case BlendFactor::OneMinusDstColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha:
+      return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstAlpha:
+      return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate:
+      return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::OneMinusSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+struct ColoredVertex {
+  Vec3 position;
+  Color color;
+  Vec2 uv;
+};
+
+}  // namespace
+
+Renderer::Renderer() : Renderer(Options{}) {}
+
+Renderer::Renderer(const Options& options) {
+  using namespace shaderSources;
+  mesh_ = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
+  colored_ = std::make_unique<GlProgram>("colored", kColoredVertex, kColoredFragment);
+  blit_ = std::make_unique<GlProgram>("blit", kFullscreenVertex, kBlitFragment);
+  fog_ = std::make_unique<GlProgram>("fog", kFullscreenVertex, kFogFragment);
+  textures_ = std::make_unique<TextureCache>();
+  ui_ = std::make_unique<UiRenderer>(*textures_, options.fontPath);
+
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &dynamicVao_);
+  glGenBuffers(1, &dynamicBuffer_);
+  glBindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                        reinterpret_cast<void*>(offsetof(ColoredVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                        reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                        reinterpret_cast<void*>(offsetof(ColoredVertex, uv)));
+  glBindVertexArray(0);
+}
+
+Renderer::~Renderer() {
+  ui_.reset();
+  textures_.reset();
+  for (auto& [mesh, gpu] : meshes_) {
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vertices);
+    glDeleteBuffers(1, &gpu.indices);
+  }
+  for (Target* t : {&scene_, &ping_, &pong_}) {
+    glDeleteFramebuffers(1, &t->framebuffer);
+    glDeleteTextures(1, &t->color);
+    glDeleteTextures(1, &t->depth);
+  }
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &dynamicBuffer_);
+  glDeleteVertexArrays(1, &dynamicVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
+}
+
+Renderer::GpuMesh& Renderer::Upload(const Mesh& mesh) {
+  GpuMesh& gpu = meshes_[&mesh];
+  if (gpu.vao && gpu.version == mesh.version) return gpu;
+  if (!gpu.vao) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertices);
+    glGenBuffers(1, &gpu.indices);
+  }
+  gpu.version = mesh.version;
+  std::vector<float> data;
+  data.reserve(mesh.vertexCount() * 8);
+  for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+    Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+    Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0);
+    const Vec3& p = mesh.vertices[i];
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+  }
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  for (GLuint a = 0; a < 3; ++a) {
+    const GLint sizes[] = {3, 3, 2};
+    const size_t offsets[] = {0, 3, 6};
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsets[a] * sizeof(float)));
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.triangles.size() * sizeof(int)),
+               mesh.triangles.data(), GL_STATIC_DRAW);
+  gpu.indexCount = GLsizei(mesh.triangles.size());
+  // Per instance: the model matrix as four columns, then the tint.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint c = 0; c < 5; ++c) {
+    glEnableVertexAttribArray(3 + c);
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                          reinterpret_cast<void*>(c * 4 * sizeof(float)));
+    glVertexAttribDivisor(3 + c, 1);
+  }
+  glBindVertexArray(0);
+  return gpu;
+}
+
+void Renderer::EnsureTargets(int width, int height) {
+  if (scene_.framebuffer && scene_.width == width && scene_.height == height) return;
+  for (Target* t : {&scene_, &ping_, &pong_}) {
+    if (!t->framebuffer) glGenFramebuffers(1, &t->framebuffer);
+    if (!t->color) glGenTextures(1, &t->color);
+    t->width = width;
+    t->height = height;
+    glBindTexture(GL_TEXTURE_2D, t->color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
+  }
+  // Only the scene's image has depth; the passes read it as a texture.
+  if (!scene_.depth) glGenTextures(1, &scene_.depth);
+  glBindTexture(GL_TEXTURE_2D, scene_.depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, scene_.depth, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::ApplyBlend(const Material& material) {
+  if (material.IsBlended()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GlFactor(material.SrcBlend()), GlFactor(material.DstBlend()));
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glDepthMask(material.ZWrite() ? GL_TRUE : GL_FALSE);
+}
+
+void Renderer::DrawMeshBatch(const DrawBatch& batch) {
+  const Material& material = *batch.material;
+  mesh_->Set("uLit", material.GetShader().program == "Unlit" ? 0 : 1);
+  mesh_->Set("uColor", material.color);
+  mesh_->Set("uTexOffset", material.mainTextureOffset);
+  mesh_->Set("uTexScale", material.mainTextureScale);
+  glBindTexture(GL_TEXTURE_2D, textures_->Get(material.mainTexture));
+  ApplyBlend(material);
+
+  std::vector<float> data;
+  data.reserve(batch.instances.size() * kInstanceFloats);
+  for (const DrawInstance& i : batch.instances) {
+    const float* m = &i.model[0][0];
+    data.insert(data.end(), m, m + 16);
+    data.insert(data.end(), {i.tint.r, i.tint.g, i.tint.b, i.tint.a});
+  }
+  GpuMesh& gpu = Upload(*batch.mesh);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+               GL_STREAM_DRAW);
+  glBindVertexArray(gpu.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                          GLsizei(batch.instances.size()));
+  ++stats_.drawCalls;
+  stats_.instances += int(batch.instances.size());
+}
+
+void Renderer::DrawDynamic(const DrawBatch& batch, const Camera& camera) {
+  std::vector<ColoredVertex> v;
+  RenderMode blend = RenderMode::Transparent;
+  const Mat4 view = camera.worldToCameraMatrix();
+  if (batch.particles) {
+    const ParticleBurst& p = *batch.particles;
+    blend = p.blend;
+    // Billboards face the camera: its right and up axes in the world.
+    const Vec3 right(view[0][0], view[1][0], view[2][0]);
+    const Vec3 up(view[0][1], view[1][1], view[2][1]);
+    for (const auto& particle : p.particles()) {
+      float h = p.SizeAt(particle) * 0.5f;
+      Color c = p.ColorAt(particle);
+      Vec3 o = particle.position;
+      ColoredVertex a{o - right * h - up * h, c, {0, 0}}, b{o + right * h - up * h, c, {1, 0}},
+          cc{o + right * h + up * h, c, {1, 1}}, d{o - right * h + up * h, c, {0, 1}};
+      v.insert(v.end(), {a, b, cc, a, cc, d});
+    }
+    colored_->Set("uRound", 1);
+  } else if (batch.trail) {
+    const TrailRenderer& t = *batch.trail;
+    blend = t.blend;
+    const auto& points = t.points();
+    const Vec3 eye = camera.viewPosition();
+    std::vector<ColoredVertex> edge;
+    for (size_t i = 0; i < points.size(); ++i) {
+      Vec3 along =
+          points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position;
+      Vec3 side =
+          Normalize(glm::cross(along, eye - points[i].position)) * (t.WidthAt(points[i]) * 0.5f);
+      Color c = t.ColorAt(points[i]);
+      float u = float(i) / float(points.size() - 1);
+      edge.push_back({points[i].position - side, c, {u, 0}});
+      edge.push_back({points[i].position + side, c, {u, 1}});
+    }
+    for (size_t i = 0; i + 3 < edge.size(); i += 2)
+      v.insert(v.end(), {edge[i], edge[i + 2], edge[i + 3], edge[i], edge[i + 3], edge[i + 1]});
+    colored_->Set("uRound", 0);
+  }
+  if (v.empty()) return;
+  glEnable(GL_BLEND);
+  if (blend == RenderMode::Additive)
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ColoredVertex)), v.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawCamera(Camera& camera, bool first) {
+  switch (camera.clearFlags) {
+    case CameraClearFlags::SolidColor:
+      glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                   1.0f);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth:
+      glDepthMask(GL_TRUE);
+      glClear(first ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+  Scene& scene = Engine::Current().scene();
+  list_.Build(scene, camera);
+  const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+
+  // The brightest directional lights.
+  std::vector<Light*> lights;
+  for (Light* l : scene.FindObjectsOfType<Light>())
+    if (l->enabled() && l->lightType == LightType::Directional && l->intensity > 0)
+      lights.push_back(l);
+  std::stable_sort(lights.begin(), lights.end(),
+                   [](Light* a, Light* b) { return a->intensity > b->intensity; });
+  if (lights.size() > size_t(kMaxLights)) lights.resize(kMaxLights);
+
+  const RenderSettings& settings = RenderSettings::Main();
+  mesh_->Use();
+  mesh_->Set("uViewProjection", viewProjection);
+  mesh_->Set("uTexture", 0);
+  mesh_->Set("uAmbient", Vec3(settings.ambientLight) * settings.ambientIntensity);
+  mesh_->Set("uLightCount", int(lights.size()));
+  for (size_t i = 0; i < lights.size(); ++i) {
+    std::string index = "[" + std::to_string(i) + "]";
+    mesh_->Set("uLightDirection" + index, lights[i]->direction());
+    mesh_->Set("uLightColor" + index, Vec3(lights[i]->color) * lights[i]->intensity);
+  }
+  mesh_->Set("uEye", camera.viewPosition());
+  mesh_->Set("uFogMode", settings.fog ? int(settings.fogMode) + 1 : 0);
+  mesh_->Set("uFogColor", settings.fogColor);
+  mesh_->Set("uFog", Vec3(settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance));
+  colored_->Use();
+  colored_->Set("uViewProjection", viewProjection);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // front faces wind clockwise in this left-handed space
+  glActiveTexture(GL_TEXTURE0);
+  for (const DrawBatch& batch : list_.batches()) {
+    if (batch.kind == DrawBatch::Kind::Mesh) {
+      mesh_->Use();
+      DrawMeshBatch(batch);
+    } else {
+      colored_->Use();
+      glDisable(GL_CULL_FACE);
+      DrawDynamic(batch, camera);
+      glEnable(GL_CULL_FACE);
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::RunImagePasses(const std::vector<Camera*>& cameras) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVao_);
+  Target* source = &scene_;
+  for (Camera* camera : cameras) {
+    for (const Camera::ImagePass& pass : camera->imagePasses()) {
+      Material* material = pass();
+      if (!material) continue;
+      Target* dest = source == &ping_ ? &pong_ : &ping_;
+      glBindFramebuffer(GL_FRAMEBUFFER, dest->framebuffer);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, source->color);
+      if (material->GetShader().program == "Fog") {
+        fog_->Use();
+        fog_->Set("uImage", 0);
+        fog_->Set("uDepth", 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, scene_.depth);
+        fog_->Set("uNear", camera->nearClipPlane);
+        fog_->Set("uFar", camera->farClipPlane);
+        fog_->Set("_FogColor", material->GetColor("_FogColor"));
+        fog_->Set("_FogDensity", material->GetFloat("_FogDensity"));
+        fog_->Set("_FogOffset", material->GetFloat("_FogOffset"));
+        glActiveTexture(GL_TEXTURE0);
+      } else {
+        blit_->Use();
+        blit_->Set("uImage", 0);
+        blit_->Set("uColor", material->color);
+      }
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      source = dest;
+    }
+  }
+  // The finished image goes to the window.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, source->width, source->height, 0, 0, source->width, source->height,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+}
+
+void Renderer::Render() {
+  const Display& display = Display::Main();
+  const int width = std::max(display.width, 1), height = std::max(display.height, 1);
+  EnsureTargets(width, height);
+  stats_ = {};
+
+  std::vector<Camera*> cameras;
+  for (Camera* c : Engine::Current().scene().FindObjectsOfType<Camera>())
+    if (c->enabled()) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+  glViewport(0, 0, width, height);
+  if (cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0);
+  RunImagePasses(cameras);
+
+  glViewport(0, 0, width, height);
+  stats_.uiDrawCalls = ui_->Draw(Engine::Current().scene(), width, height);
+}
+
+}  // namespace engine

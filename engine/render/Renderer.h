@@ -1,0 +1,77 @@
+#pragma once
+// Draws the scene through OpenGL 3.3 core (shaders within GLSL ES 3.00) in the render phase:
+// each enabled camera by depth, its draw list (instanced opaque meshes, then blended meshes,
+// particles and trails back to front) lit by the brightest directional lights with the scene's
+// ambient colour and fog; then the cameras' image passes; then the user interface.
+// Needs a current GL context (Window::Open); headless runs simply have no Renderer.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Camera;
+class GlProgram;
+class TextureCache;
+class UiRenderer;
+
+class Renderer : public EngineSystem {
+ public:
+  static constexpr int kOrder = 1000;  // after the systems that move things for this frame
+
+  struct Options {
+    std::string fontPath;  // empty: DejaVuSans through fontconfig
+  };
+  Renderer();
+  explicit Renderer(const Options& options);
+  ~Renderer() override;
+
+  void Render() override;
+
+  // What the last frame issued.
+  struct Stats {
+    int drawCalls = 0;
+    int instances = 0;
+    int uiDrawCalls = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+  };
+  struct Target {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+
+  GpuMesh& Upload(const Mesh& mesh);
+  void EnsureTargets(int width, int height);
+  void DrawCamera(Camera& camera, bool first);
+  void DrawMeshBatch(const DrawBatch& batch);
+  void DrawDynamic(const DrawBatch& batch, const Camera& camera);
+  void ApplyBlend(const Material& material);
+  void RunImagePasses(const std::vector<Camera*>& cameras);
+
+  std::unique_ptr<GlProgram> mesh_, colored_, blit_, fog_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  GLuint instanceBuffer_ = 0;
+  GLuint dynamicVao_ = 0, dynamicBuffer_ = 0;
+  GLuint emptyVao_ = 0;
+  Target scene_, ping_, pong_;  // the drawn image, and two for the passes over it
+  DrawList list_;
+  Stats stats_;
+};
+
+}  // namespace engine

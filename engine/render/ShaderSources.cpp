@@ -1,0 +1,166 @@
+#include "engine/render/ShaderSources.h"
+
+namespace engine::shaderSources {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProjection;
+uniform vec2 uTexOffset;
+uniform vec2 uTexScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vTint;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vUv = aUv * uTexScale + uTexOffset;
+  vTint = aTint;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+precision mediump float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vTint;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDirection[4];
+uniform vec3 uLightColor[4];
+uniform vec3 uEye;
+uniform int uFogMode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec4 uFogColor;
+uniform vec3 uFog;     // density, start, end
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uTexture, vUv) * uColor * vTint;
+  vec3 color = base.rgb;
+  if (uLit == 1) {
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < 4; ++i) {
+      if (i >= uLightCount) break;
+      light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+    }
+    color *= light;
+  }
+  if (uFogMode > 0) {
+    float d = length(vWorld - uEye);
+    float f = 1.0;
+    if (uFogMode == 1) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFog.x * d);
+    else f = exp(-(uFog.x * d) * (uFog.x * d));
+    color = mix(uFogColor.rgb, color, f);
+  }
+  fragColor = vec4(color, base.a);
+}
+)";
+
+const char* const kColoredVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  vColor = aColor;
+  vUv = aUv;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kColoredFragment = R"(
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+uniform int uRound;
+out vec4 fragColor;
+void main() {
+  float a = vColor.a;
+  if (uRound == 1) a *= 1.0 - smoothstep(0.5, 1.0, length(vUv * 2.0 - 1.0));
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+const char* const kFullscreenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBlitFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uImage, vUv) * uColor; }
+)";
+
+const char* const kFogFragment = R"(
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform sampler2D uDepth;
+uniform float uNear;
+uniform float uFar;
+uniform vec4 _FogColor;
+uniform float _FogDensity;
+uniform float _FogOffset;
+out vec4 fragColor;
+void main() {
+  vec4 image = texture(uImage, vUv);
+  float z = texture(uDepth, vUv).r * 2.0 - 1.0;
+  float distance = 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
+  float amount = 1.0 - exp(-_FogDensity * max(distance - _FogOffset, 0.0));
+  fragColor = vec4(mix(image.rgb, _FogColor.rgb, clamp(amount, 0.0, 1.0) * _FogColor.a), 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uFontMask;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  fragColor = uFontMask == 1 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+}
+)";
+
+}  // namespace engine::shaderSources

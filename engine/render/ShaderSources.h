@@ -1,0 +1,20 @@
+#pragma once
+// The renderer's GLSL ES 3.00 sources (without the version line).
+
+namespace engine::shaderSources {
+
+// Meshes, instanced: per-instance model matrix and tint; lit or unlit, textured, fogged.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Particles and trails: world-space vertices with their own colour.
+extern const char* const kColoredVertex;
+extern const char* const kColoredFragment;
+// Full-screen passes over the finished image: a plain copy and the depth fog.
+extern const char* const kFullscreenVertex;
+extern const char* const kBlitFragment;
+extern const char* const kFogFragment;
+// The user interface: pixel rectangles, coloured, textured or font-masked.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace engine::shaderSources

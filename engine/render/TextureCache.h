@@ -1,0 +1,31 @@
+#pragma once
+// GL textures made from image files (PNG, JPEG... through stb_image), loaded once each. A file
+// that is missing or unreadable is logged once and drawn as plain white.
+
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+class TextureCache {
+ public:
+  TextureCache();
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture of a file below the assets folder; 0 when it cannot be read.
+  GLuint Find(const std::string& assetPath);
+  // As Find, but white instead of 0.
+  GLuint Get(const std::string& assetPath);
+  GLuint white() const { return white_; }
+  bool Exists(const std::string& assetPath);
+
+ private:
+  GLuint white_ = 0;
+  std::unordered_map<std::string, GLuint> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/render/UiRenderer.h"
+
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+UiRenderer::UiRenderer(TextureCache& textures, const std::string& fontPath)
+    : textures_(textures), program_("ui", shaderSources::kUiVertex, shaderSources::kUiFragment) {
+  try {
+    font_ = std::make_unique<Font>(fontPath);
+  } catch (const std::exception& e) {
+    Log::Error(std::string(e.what()) + "; texts are not drawn");
+  }
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Color& color) {
+  Vertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color}, c{max, uvMax, color},
+      d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
+  vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+void UiRenderer::Flush(GLuint texture, bool fontMask) {
+  if (vertices_.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  program_.Set("uFontMask", fontMask ? 1 : 0);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+  vertices_.clear();
+  ++calls_;
+}
+
+void UiRenderer::AddText(const UiGraphic& g) {
+  auto& text = *static_cast<Text*>(g.graphic);
+  if (!font_ || text.text.empty()) return;
+  Canvas* canvas = text.gameObject().GetComponentInParent<Canvas>();
+  const float px = text.fontSize * (canvas ? canvas->rootCanvas().scaleFactor() : 1.0f);
+  Color color = text.color;
+  color.a *= g.alpha;
+  // Lines break at newlines and, word by word, where they would leave the rectangle.
+  std::vector<std::string> lines;
+  std::istringstream paragraphs(text.text);
+  for (std::string paragraph; std::getline(paragraphs, paragraph);) {
+    std::istringstream words(paragraph);
+    std::string line;
+    for (std::string word; words >> word;) {
+      std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && font_->Measure(longer, px) > g.screenRect.width()) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    lines.push_back(line);
+  }
+  const float lineHeight = (font_->ascent(px) - font_->descent(px)) * 1.1f;
+  const float blockHeight = lineHeight * float(lines.size());
+  float baseline = g.screenRect.center().y + blockHeight * 0.5f - font_->ascent(px);
+  for (const std::string& line : lines) {
+    float width = font_->Measure(line, px);
+    float x = g.screenRect.min.x;
+    if (text.alignment == TextAlign::Center) x = g.screenRect.center().x - width * 0.5f;
+    if (text.alignment == TextAlign::Right) x = g.screenRect.max().x - width;
+    for (const Font::Glyph& glyph : font_->Layout(line, {x, baseline}, px))
+      Quad(glyph.min, glyph.max, glyph.uvMin, glyph.uvMax, color);
+    baseline -= lineHeight;
+  }
+}
+
+int UiRenderer::Draw(Scene& scene, int width, int height) {
+  calls_ = 0;
+  UiLayout::Update(scene);
+  std::vector<UiGraphic> graphics = UiLayout::Graphics(scene);
+  if (graphics.empty()) return 0;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  program_.Set("uScreen", Vec2(float(width), float(height)));
+  program_.Set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+
+  // Neighbours with the same texture and clip are drawn in one call.
+  GLuint batchTexture = 0;
+  bool batchFont = false;
+  bool clipped = false;
+  Rect clip;
+  for (const UiGraphic& g : graphics) {
+    GLuint texture = textures_.white();
+    bool isFont = false;
+    if (auto* image = dynamic_cast<Image*>(g.graphic)) {
+      if (!image->sprite.empty()) {
+        std::string path = "icons/" + image->sprite + ".png";
+        if (textures_.Exists(path)) texture = textures_.Get(path);
+      }
+    } else if (dynamic_cast<Text*>(g.graphic)) {
+      if (!font_) continue;
+      texture = font_->texture();
+      isFont = true;
+    } else {
+      continue;
+    }
+    if (texture != batchTexture || isFont != batchFont || g.clipped != clipped ||
+        (clipped && !(g.clip == clip))) {
+      Flush(batchTexture, batchFont);
+      batchTexture = texture;
+      batchFont = isFont;
+      if (g.clipped != clipped || (g.clipped && !(g.clip == clip))) {
+        clipped = g.clipped;
+        clip = g.clip;
+        if (clipped) {
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(GLint(clip.min.x), GLint(clip.min.y), GLsizei(std::max(0.0f, clip.width())),
+                    GLsizei(std::max(0.0f, clip.height())));
+        } else {
+          glDisable(GL_SCISSOR_TEST);
+        }
+      }
+    }
+    if (isFont) {
+      AddText(g);
+    } else {
+      Color color = static_cast<Image*>(g.graphic)->color;
+      color.a *= g.alpha;
+      Quad(g.screenRect.min, g.screenRect.max(), {0, 0}, {1, 1}, color);
+    }
+  }
+  Flush(batchTexture, batchFont);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  return calls_;
+}
+
+}  // namespace engine

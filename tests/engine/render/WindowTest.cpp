@@ -1,0 +1,177 @@
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "RenderWorld.h"
+#include "engine/platform/InputFeed.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+TEST(WindowEvents, MouseAndFingersBecomeBottomLeftPixels) {
+  std::map<int64_t, int> fingers;
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 20;
+  // A window of 320 x 240 points drawn at 640 x 480 pixels.
+  auto down = Window::TranslateEvent(e, 320, 240, 640, 480, fingers);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->kind, WindowEvent::Kind::MouseDown);
+  EXPECT_EQ(down->id, 0);
+  EXPECT_EQ(down->position, Vec2(20, 440));
+
+  e.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a finger
+  EXPECT_FALSE(Window::TranslateEvent(e, 320, 240, 640, 480, fingers));
+
+  auto touch = [&](Uint32 type, SDL_FingerID id) {
+    SDL_Event t{};
+    t.type = type;
+    t.tfinger.fingerId = id;
+    t.tfinger.x = 0.25f;
+    t.tfinger.y = 0.25f;
+    return *Window::TranslateEvent(t, 320, 240, 640, 480, fingers);
+  };
+  EXPECT_EQ(touch(SDL_FINGERDOWN, 9001).id, 0);
+  EXPECT_EQ(touch(SDL_FINGERDOWN, 77).id, 1);
+  EXPECT_EQ(touch(SDL_FINGERMOTION, 77).position, Vec2(160, 360));
+  EXPECT_EQ(touch(SDL_FINGERUP, 9001).kind, WindowEvent::Kind::TouchUp);
+  EXPECT_EQ(touch(SDL_FINGERDOWN, 5).id, 0);  // the lifted finger's number is free again
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  EXPECT_EQ(Window::TranslateEvent(key, 320, 240, 640, 480, fingers)->id, int(KeyCode::Space));
+  key.key.repeat = 1;
+  EXPECT_FALSE(Window::TranslateEvent(key, 320, 240, 640, 480, fingers));
+}
+
+TEST_F(RenderWorld, WindowEventsFeedInput) {
+  Input& input = engine.System<Input>();
+  using Kind = WindowEvent::Kind;
+  FeedInput(input, {Kind::Resize, 0, {}, 640, 480});
+  FeedInput(input, {Kind::MouseDown, 0, {100, 200}});
+  FeedInput(input, {Kind::TouchDown, 1, {500, 50}});
+  FeedInput(input, {Kind::KeyDown, int(KeyCode::W), {}});
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Input::screenSize(), Vec2(640, 480));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vec2(100, 200));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+  EXPECT_TRUE(Input::GetKey(KeyCode::W));
+  FeedInput(input, {Kind::TouchUp, 1, {500, 50}});
+  FeedInput(input, {Kind::MouseUp, 0, {100, 200}});
+  engine.Frame(1 / 60.f);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+// Counts the app going to the background and back.
+class PauseProbe : public Component {
+ public:
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+class OnScreen : public RenderWorld {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    window = Window::Open({.title = "test", .width = 320, .height = 240, .vsync = false});
+    ConnectInput(*window, engine.System<Input>());
+    engine.SetSystem(std::make_unique<Renderer>());
+  }
+  void TearDown() override {
+    // GL objects go before their context.
+    engine.ResetScene();
+    if (window) engine.SetSystem<Renderer>(nullptr);
+  }
+
+  std::unique_ptr<Window> window;
+};
+
+TEST_F(OnScreen, DrawsABoxAndACanvasImage) {
+  ASSERT_EQ(window->width(), 320);
+  ASSERT_EQ(Input::screenWidth(), 320);
+  Load(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -4],
+       "components": [{"type": "Camera", "backgroundColor": [0, 0, 0.3, 1]}]},
+      {"name": "Sun", "rotation": [30, 0, 0], "components": [{"type": "Light", "intensity": 1}]},
+      {"name": "Box", "rotation": [20, 30, 0], "components": [{"type": "MeshFilter", "primitive": "Box"},
+          {"type": "MeshRenderer", "materials": [{"color": [1, 0.1, 0.1, 1]}]}]},
+      {"name": "HUD", "components": [{"type": "RectTransform"},
+          {"type": "Canvas", "referenceResolution": [320, 240]}],
+       "children": [{"name": "Badge", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "sizeDelta": [40, 40]},
+          {"type": "Image", "color": [0, 1, 0, 1]}]},
+          {"name": "Label", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+           "sizeDelta": [120, 40]},
+          {"type": "Text", "text": "x 12", "color": [1, 1, 1, 1], "fontSize": 30}]}]}]})");
+  engine.Frame(1 / 60.f);
+  Screenshot::Image shot = Screenshot::Capture();
+  ASSERT_EQ(shot.width, 320);
+  ASSERT_EQ(shot.height, 240);
+  EXPECT_FALSE(shot.IsSingleColor());
+  auto channels = [](unsigned p) { return glm::ivec3(p >> 24, (p >> 16) & 255, (p >> 8) & 255); };
+  glm::ivec3 centre = channels(shot.Pixel(160, 120));
+  EXPECT_GT(centre.r, 100) << "the box is red in the middle";
+  EXPECT_LT(centre.g, 60);
+  EXPECT_EQ(channels(shot.Pixel(10, 230)), glm::ivec3(0, 255, 0)) << "the badge, bottom left";
+  EXPECT_NEAR(channels(shot.Pixel(5, 5)).b, 0.3 * 255, 1.0) << "the sky, top left";
+  int lit = 0;  // the label's glyphs, top right
+  for (int y = 0; y < 40; ++y)
+    for (int x = 200; x < 320; ++x) lit += channels(shot.Pixel(x, y)).r > 200;
+  EXPECT_GT(lit, 20);
+  EXPECT_GE(engine.FindSystem<Renderer>()->stats().drawCalls, 1);
+
+  std::string path = (assets / "shot.png").string();
+  EXPECT_TRUE(Screenshot::Save(path));
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  window->SwapBuffers();
+}
+
+TEST_F(OnScreen, BackgroundAndQuitReachComponents) {
+  auto* probe = engine.scene().CreateObject("Probe").AddComponent<PauseProbe>();
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = 0;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&e);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  window->PollEvents();
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(window->quitRequested());
+  EXPECT_TRUE(window->inBackground());
+}
+
+TEST_F(OnScreen, MouseReachesInput) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  SDL_PushEvent(&e);
+  window->PollEvents();
+  engine.Frame(1 / 60.f);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
+}  // namespace
+}  // namespace engine
