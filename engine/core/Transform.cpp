@@ -6,8 +6,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/data/Reflection.h"
 
 namespace engine {
+
+// Authored as {"type": "Transform", ...} among an object's components.
+LR_COMPONENT(Transform) {
+  type.Field("localPosition", &Transform::localPosition);
+  type.Field("localRotation", &Transform::localRotation);
+  type.Field("localScale", &Transform::localScale);
+}
 
 Mat4 Transform::localToWorldMatrix() const {
   Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *

@@ -70,6 +70,7 @@ Asset* AssetDatabase::LoadAsset(const std::string& path, std::type_index expecte
     it = assets_.emplace(path, std::move(asset)).first;
     try {
       ReadFields(*info, info->fromObject(raw), raw, j, ctx, {"type"});
+      raw->OnLoaded(ctx);
     } catch (...) {
       assets_.erase(path);
       throw;
@@ -84,8 +85,18 @@ Asset* AssetDatabase::LoadAsset(const std::string& path, std::type_index expecte
   return it->second.get();
 }
 
-std::vector<Asset*> AssetDatabase::LoadFolder(const std::string& folder,
-                                              std::type_index expected) {
+Asset* ReadAssetReference(const Json& j, LoadContext& ctx, std::type_index expected) {
+  if (j.is_null()) return nullptr;
+  ctx.Expect(j, Json::value_t::string, "an asset path");
+  if (!ctx.assets) ctx.Fail("assets cannot be referenced here");
+  try {
+    return ctx.assets->LoadAsset(j.get<std::string>(), expected);
+  } catch (const LoadError& e) {
+    ctx.Fail(e.what());
+  }
+}
+
+std::vector<Asset*> AssetDatabase::LoadFolder(const std::string& folder, std::type_index expected) {
   std::vector<std::string> paths;
   fs::path dir = FullPath(folder);
   if (fs::is_directory(dir))
@@ -103,8 +114,21 @@ GameObject& AssetDatabase::LoadTemplate(const std::string& name) {
   if (it != templates_.end() && it->second) return *it->second;
   std::string path = "templates/" + name + ".json";
   Json j = ReadJson(path);
-  return BuildTemplate(Engine::Current().scene(), j, path, *this,
-                       [&](GameObject& root) { templates_[name] = &root; });
+  building_.push_back(name);
+  try {
+    GameObject& root = BuildTemplate(Engine::Current().scene(), j, path, *this,
+                                     [&](GameObject& root) { templates_[name] = &root; });
+    std::erase(building_, name);
+    return root;
+  } catch (...) {
+    std::erase(building_, name);
+    templates_.erase(name);
+    throw;
+  }
+}
+
+bool AssetDatabase::IsBuildingTemplate(const std::string& name) const {
+  return std::find(building_.begin(), building_.end(), name) != building_.end();
 }
 
 }  // namespace engine

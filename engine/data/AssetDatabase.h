@@ -28,6 +28,8 @@ class AssetDatabase : public EngineSystem {
   std::vector<Asset*> LoadFolder(const std::string& folder, std::type_index expected);
   // The template "templates/<name>.json", loaded once per scene.
   GameObject& LoadTemplate(const std::string& name);
+  // True while the template is being read: placing it then would place it inside itself.
+  bool IsBuildingTemplate(const std::string& name) const;
 
   // Parses a JSON file below the root; syntax errors name the line and column.
   Json ReadJson(const std::string& path) const;
@@ -36,22 +38,7 @@ class AssetDatabase : public EngineSystem {
  private:
   std::unordered_map<std::string, std::unique_ptr<Asset>> assets_;
   std::unordered_map<std::string, Ref<GameObject>> templates_;
+  std::vector<std::string> building_;
 };
-
-template <class T>
-void Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>>::Read(T*& v, const Json& j,
-                                                                     LoadContext& ctx) {
-  if (j.is_null()) {
-    v = nullptr;
-    return;
-  }
-  ctx.Expect(j, Json::value_t::string, "an asset path");
-  if (!ctx.assets) ctx.Fail("assets cannot be referenced here");
-  try {
-    v = ctx.assets->Load<T>(j.get<std::string>());
-  } catch (const LoadError& e) {
-    ctx.Fail(e.what());
-  }
-}
 
 }  // namespace engine

@@ -15,8 +15,8 @@ struct ClonePair {
   Component* clone;
 };
 
-GameObject& CloneTree(Scene& scene, const GameObject& original, Transform* parent,
-                      CloneMap& map, std::vector<ClonePair>& pairs) {
+GameObject& CloneTree(Scene& scene, const GameObject& original, Transform* parent, CloneMap& map,
+                      std::vector<ClonePair>& pairs) {
   GameObject& copy = scene.CreateUnbuilt(original.name, parent);
   copy.tag = original.tag;
   copy.layer = original.layer;

@@ -23,9 +23,12 @@ Registry& R() {
 std::string Escape(std::string_view token) {
   std::string out;
   for (char c : token) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -88,7 +91,9 @@ LoadContext::Step::Step(LoadContext& ctx, size_t index) : ctx_(ctx), size_(ctx.p
   ctx_.pointer_ += std::to_string(index);
 }
 
-LoadContext::Step::~Step() { ctx_.pointer_.resize(size_); }
+LoadContext::Step::~Step() {
+  ctx_.pointer_.resize(size_);
+}
 
 void LoadContext::Fail(const std::string& what) const {
   throw LoadError(file + ": at " + (pointer_.empty() ? "/" : pointer_) + ": " + what);
@@ -110,8 +115,10 @@ GameObject* LoadContext::ResolveObject(const Json& j) {
   const std::string path = j.get<std::string>();
   GameObject* found = nullptr;
   if (root) {
-    if (path == "." || path.empty()) found = root;
-    else if (Transform* t = root->transform().Find(path)) found = &t->gameObject();
+    if (path == "." || path.empty())
+      found = root;
+    else if (Transform* t = root->transform().Find(path))
+      found = &t->gameObject();
   } else if (scene) {
     found = scene->Find(path);
   }
@@ -122,24 +129,30 @@ GameObject* LoadContext::ResolveObject(const Json& j) {
 
 Value LoadContext::ReadValue(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return std::monostate{};
-    case Json::value_t::boolean: return j.get<bool>();
+    case Json::value_t::null:
+      return std::monostate{};
+    case Json::value_t::boolean:
+      return j.get<bool>();
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return j.get<int>();
-    case Json::value_t::number_float: return j.get<float>();
-    case Json::value_t::string: return j.get<std::string>();
+    case Json::value_t::number_unsigned:
+      return j.get<int>();
+    case Json::value_t::number_float:
+      return j.get<float>();
+    case Json::value_t::string:
+      return j.get<std::string>();
     case Json::value_t::object:
       if (j.contains("object")) {
         LoadContext::Step step(*this, "object");
         return Ref<GameObject>(ResolveObject(j["object"]));
       }
       [[fallthrough]];
-    default: Fail("expected a number, string, true/false, null or {\"object\": path}");
+    default:
+      Fail("expected a number, string, true/false, null or {\"object\": path}");
   }
 }
 
-void ReadFields(const TypeInfo& info, void* self, Object* asObject, const Json& j,
-                LoadContext& ctx, std::initializer_list<std::string_view> skip) {
+void ReadFields(const TypeInfo& info, void* self, Object* asObject, const Json& j, LoadContext& ctx,
+                std::initializer_list<std::string_view> skip) {
   for (auto& [key, value] : j.items()) {
     if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
     LoadContext::Step step(ctx, key);

@@ -32,6 +32,7 @@ namespace engine {
 using Json = nlohmann::json;
 class Scene;
 class AssetDatabase;
+class LoadContext;
 
 // An authored file that failed to load; the message names the file, the place and the fault.
 struct LoadError : std::runtime_error {
@@ -43,6 +44,10 @@ struct LoadError : std::runtime_error {
 class Asset : public Object {
  public:
   std::string assetPath;  // relative to the assets folder
+
+  // Called once every field is read, to check that they fit together (names that refer to
+  // each other...); fails through ctx.Fail after ctx.SetPointer to the faulty place.
+  virtual void OnLoaded(LoadContext& /*ctx*/) {}
 };
 
 // A constant argument or an event payload handed to a bound method.
@@ -133,8 +138,8 @@ class TypeRegistry {
 
 // Reads every field of `info` present in `j` into the object; unknown keys are errors.
 // `skip` lists keys that the caller handles itself.
-void ReadFields(const TypeInfo& info, void* self, Object* asObject, const Json& j,
-                LoadContext& ctx, std::initializer_list<std::string_view> skip = {});
+void ReadFields(const TypeInfo& info, void* self, Object* asObject, const Json& j, LoadContext& ctx,
+                std::initializer_list<std::string_view> skip = {});
 // Copies every reflected field from src to dst, remapping references.
 void CopyFields(const TypeInfo& info, const Object& src, Object& dst, const CloneMap& map);
 
@@ -225,9 +230,8 @@ struct Codec<std::string> {
 template <glm::length_t N>
 struct Codec<glm::vec<N, float, glm::defaultp>> {
   static void Read(glm::vec<N, float, glm::defaultp>& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_array() || j.size() != N || !std::all_of(j.begin(), j.end(), [](auto& e) {
-          return e.is_number();
-        }))
+    if (!j.is_array() || j.size() != N ||
+        !std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); }))
       ctx.Fail("expected an array of " + std::to_string(N) + " numbers, found " + j.dump());
     for (glm::length_t i = 0; i < N; ++i) v[i] = j[i].template get<float>();
   }
@@ -325,10 +329,15 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   }
 };
 
+// The asset at the path `j` (null for none), checked to be an `expected` (AssetDatabase.cpp).
+Asset* ReadAssetReference(const Json& j, LoadContext& ctx, std::type_index expected);
+
 // A data asset: its path in the assets folder.
 template <class T>
 struct Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-  static void Read(T*& v, const Json& j, LoadContext& ctx);  // in AssetDatabase.h
+  static void Read(T*& v, const Json& j, LoadContext& ctx) {
+    v = static_cast<T*>(ReadAssetReference(j, ctx, typeid(T)));
+  }
   static void Remap(T*&, const CloneMap&) {}
 };
 
@@ -340,8 +349,7 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class M, class Owner>
-    requires std::is_base_of_v<Owner, C>
-  TypeBuilder& Field(std::string name, M Owner::*member) {
+  requires std::is_base_of_v<Owner, C> TypeBuilder& Field(std::string name, M Owner::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.read = [member](void* self, const Json& j, LoadContext& ctx) {
@@ -357,8 +365,8 @@ class TypeBuilder {
   }
 
   template <class Owner, class... A>
-    requires std::is_base_of_v<Owner, C>
-  TypeBuilder& Method(std::string name, void (Owner::*fn)(A...)) {
+  requires std::is_base_of_v<Owner, C> TypeBuilder& Method(std::string name,
+                                                           void (Owner::*fn)(A...)) {
     static_assert(sizeof...(A) <= 1, "bound methods take at most one argument");
     MethodInfo m;
     m.name = std::move(name);
@@ -376,8 +384,7 @@ class TypeBuilder {
   }
 
   template <class B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& Base() {
+  requires std::is_base_of_v<B, C> TypeBuilder& Base() {
     info_.baseId = typeid(B);
     return *this;
   }
@@ -439,10 +446,10 @@ bool RegisterType(const char* name, TypeKind kind, void (*reflect)(TypeBuilder<C
 
 #define LR_CONCAT_(a, b) a##b
 #define LR_CONCAT(a, b) LR_CONCAT_(a, b)
-#define LR_REFLECT_(T, NAME, KIND, N)                                                          \
-  static void LR_CONCAT(lrReflect_, N)(::engine::TypeBuilder<T> & type);                      \
-  [[maybe_unused]] static const bool LR_CONCAT(lrRegistered_, N) =                            \
-      ::engine::RegisterType<T>(NAME, ::engine::TypeKind::KIND, &LR_CONCAT(lrReflect_, N));   \
+#define LR_REFLECT_(T, NAME, KIND, N)                                                       \
+  static void LR_CONCAT(lrReflect_, N)(::engine::TypeBuilder<T> & type);                    \
+  [[maybe_unused]] static const bool LR_CONCAT(lrRegistered_, N) =                          \
+      ::engine::RegisterType<T>(NAME, ::engine::TypeKind::KIND, &LR_CONCAT(lrReflect_, N)); \
   static void LR_CONCAT(lrReflect_, N)([[maybe_unused]] ::engine::TypeBuilder<T> & type)
 
 // Registers a component type with the fields and methods listed in the following block.
@@ -452,6 +459,6 @@ bool RegisterType(const char* name, TypeKind kind, void (*reflect)(TypeBuilder<C
 // Registers a plain struct used as a field (a table row, a setting block).
 #define LR_STRUCT(T) LR_REFLECT_(T, #T, Struct, __COUNTER__)
 // Registers the names of an enumeration's members for authored data.
-#define LR_ENUM(E, ...)                                                   \
+#define LR_ENUM(E, ...)                                                \
   [[maybe_unused]] static const bool LR_CONCAT(lrEnum_, __COUNTER__) = \
       ::engine::RegisterEnum<E>({__VA_ARGS__})

@@ -1,5 +1,9 @@
 #include "engine/data/SceneLoader.h"
 
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -10,8 +14,8 @@ namespace engine {
 namespace {
 
 const std::initializer_list<std::string_view> kObjectKeys = {
-    "name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-    "children", "template"};
+    "name",     "tag",   "layer",      "active",   "position",
+    "rotation", "scale", "components", "children", "template"};
 
 // What pass two still has to read: an object's description and its components.
 struct Pending {
@@ -31,14 +35,19 @@ class TreeReader {
     for (auto& [key, value] : desc.items()) {
       if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
         LoadContext::Step step(ctx_, key);
-        ctx_.Fail("unknown key '" + key + "' of an object (expected name, tag, layer, active, "
+        ctx_.Fail("unknown key '" + key +
+                  "' of an object (expected name, tag, layer, active, "
                   "position, rotation, scale, components, children or template)");
       }
     }
     GameObject* object = nullptr;
-    if (desc.contains("template")) {
+    const bool placed = desc.contains("template");
+    if (placed) {
       LoadContext::Step step(ctx_, "template");
-      GameObject* source = ctx_.ResolveObject(Json{{"template", desc["template"]}});
+      const Json& name = desc["template"];
+      if (name.is_string() && ctx_.assets && ctx_.assets->IsBuildingTemplate(name))
+        ctx_.Fail("template '" + name.get<std::string>() + "' contains itself");
+      GameObject* source = ctx_.ResolveObject(Json{{"template", name}});
       object = &scene_.InstantiateUnbuilt(*source, parent);  // woken with the rest
     } else {
       std::string name = "Object";
@@ -49,11 +58,13 @@ class TreeReader {
       }
       object = &scene_.CreateUnbuilt(name, parent);
     }
+    if (!parent && onRoot) std::exchange(onRoot, {})(*object);
     Pending pending{object, &desc, ctx_.pointer(), {}};
     if (desc.contains("components")) {
       LoadContext::Step step(ctx_, "components");
       const Json& list = desc["components"];
       ctx_.Expect(list, Json::value_t::array, "an array of components");
+      std::unordered_map<const TypeInfo*, int> listed;  // entries so far, per type
       for (size_t i = 0; i < list.size(); ++i) {
         LoadContext::Step item(ctx_, i);
         ctx_.Expect(list[i], Json::value_t::object, "a component");
@@ -64,11 +75,20 @@ class TreeReader {
         LoadContext::Step typeStep(ctx_, "type");
         if (!type || type->kind != TypeKind::Component || !type->createComponent)
           ctx_.Fail("unknown component type '" + typeName + "'");
+        Component* own = nullptr;
         if (typeName == "Transform") {
-          pending.components.push_back(&object->transform());
-        } else {
-          pending.components.push_back(object->AddComponent(*type));
+          own = &object->transform();
+        } else if (placed) {
+          // A placed template's n-th entry of a type sets the fields of its own n-th
+          // component of that type; entries beyond those add components.
+          int skip = listed[type]++;
+          for (auto& c : object->components())
+            if (c->type() == type && skip-- == 0) {
+              own = c.get();
+              break;
+            }
         }
+        pending.components.push_back(own ? own : object->AddComponent(*type));
       }
     }
     pending_.push_back(std::move(pending));
@@ -83,6 +103,9 @@ class TreeReader {
     }
     return *object;
   }
+
+  // Sees the first root object as soon as it exists (templates register themselves).
+  std::function<void(GameObject&)> onRoot;
 
   // Pass two: object settings and component fields.
   void ReadAll() {
@@ -139,6 +162,25 @@ class TreeReader {
   std::vector<Pending> pending_;
 };
 
+// Destroys what a load that failed had made so far, so that nothing half-read stays.
+class UndoOnFailure {
+ public:
+  explicit UndoOnFailure(Scene& scene)
+      : scene_(scene), before_(scene.roots()), failures_(std::uncaught_exceptions()) {}
+  ~UndoOnFailure() {
+    if (std::uncaught_exceptions() <= failures_) return;
+    for (GameObject* root : std::vector<GameObject*>(scene_.roots()))
+      if (std::find(before_.begin(), before_.end(), root) == before_.end()) scene_.Destroy(*root);
+    if (templateRoot) scene_.Destroy(*templateRoot);
+  }
+  GameObject* templateRoot = nullptr;
+
+ private:
+  Scene& scene_;
+  std::vector<GameObject*> before_;
+  int failures_;
+};
+
 }  // namespace
 
 void LoadSceneJson(Engine& engine, const Json& scene, const std::string& fileName) {
@@ -160,6 +202,7 @@ void LoadSceneJson(Engine& engine, const Json& scene, const std::string& fileNam
     target.settings = scene["settings"];
   }
   target.sourcePath = fileName;
+  UndoOnFailure undo(target);
   TreeReader reader(target, ctx);
   std::vector<GameObject*> roots;
   if (scene.contains("objects")) {
@@ -188,10 +231,14 @@ GameObject& BuildTemplate(Scene& scene, const Json& desc, const std::string& fil
   ctx.file = fileName;
   ctx.scene = &scene;
   ctx.assets = &assets;
+  UndoOnFailure undo(scene);
   TreeReader reader(scene, ctx);
+  reader.onRoot = [&](GameObject& root) {
+    undo.templateRoot = &root;
+    if (onCreated) onCreated(root);
+  };
   GameObject& root = reader.Create(desc, nullptr);
   scene.MakeTemplate(root);
-  if (onCreated) onCreated(root);
   ctx.root = &root;
   reader.ReadAll();
   scene.Build(root);
