@@ -1,0 +1,159 @@
+// Rendering: frames per second of a small scene under Xvfb with Mesa's software renderer, and
+// the draw calls a frame issues for 100 and 1,000 instances of one mesh.
+//   xvfb-run -a build/release/bench/bench_render_bench
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/InputFeed.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CharacterRig.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+// A camera over a field of `crates` boxes sharing one material.
+void Field(Engine& engine, Material& material, int crates) {
+  Scene& scene = engine.scene();
+  GameObject& cam = scene.CreateObject("Camera");
+  cam.tag = "MainCamera";
+  cam.AddComponent<Camera>();
+  cam.transform().localPosition = {0, 25, -45};
+  cam.transform().SetEulerAngles({30, 0, 0});
+  GameObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetEulerAngles({50, 30, 0});
+  sun.AddComponent<Light>();
+  for (int i = 0; i < crates; ++i) {
+    GameObject& o = scene.CreateObject("Crate");
+    o.transform().localPosition = {float(i % 40) - 20, 0, float(i / 40)};
+    o.transform().localScale = Vec3(0.8f);
+    o.AddComponent<MeshFilter>()->primitive = PrimitiveType::Box;
+    o.AddComponent<MeshRenderer>()->SetSharedMaterial(&material);
+  }
+}
+
+// The small scene of a play session: ground, crates, two characters, dust and a HUD.
+void SmallScene(Engine& engine, Material& crate, Material& ground) {
+  Field(engine, crate, 60);
+  Scene& scene = engine.scene();
+  GameObject& floor = scene.CreateObject("Ground");
+  floor.transform().localScale = Vec3(8, 1, 8);
+  floor.AddComponent<MeshFilter>()->primitive = PrimitiveType::Plane;
+  floor.AddComponent<MeshRenderer>()->SetSharedMaterial(&ground);
+  for (float x : {-3.0f, 3.0f}) {
+    GameObject& runner = scene.CreateObject("Runner");
+    runner.transform().localPosition = {x, 0, -10};
+    runner.AddComponent<CharacterRig>()->pose = "run";
+  }
+  GameObject& dust = scene.CreateObject("Dust");
+  auto* burst = dust.AddComponent<ParticleBurst>();
+  burst->rate = 200;
+  burst->lifetime = 1;
+  burst->Play();
+  GameObject& hud = scene.CreateObject("HUD");
+  hud.AddComponent<RectTransform>();
+  hud.AddComponent<Canvas>();
+  for (int i = 0; i < 8; ++i) {
+    GameObject& icon = scene.CreateObject("Icon", &hud.transform());
+    auto* rt = icon.AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 1};
+    rt->anchoredPosition = {80.0f + 110 * i, -80};
+    icon.AddComponent<Image>()->color = {1, 1, 1, 0.7f};
+    GameObject& label = scene.CreateObject("Count", &icon.transform());
+    label.AddComponent<RectTransform>();
+    label.AddComponent<Text>()->text = "x " + std::to_string(i * 7);
+  }
+}
+
+std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engine) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return nullptr;
+  }
+  auto window = Window::Open({.title = "bench", .width = 640, .height = 480, .vsync = false});
+  ConnectInput(*window, engine.System<Input>());
+  engine.SetSystem(std::make_unique<Renderer>());
+  return window;
+}
+
+void CloseWindow(Engine& engine) {
+  engine.ResetScene();
+  engine.SetSystem<Renderer>(nullptr);
+}
+
+void BM_RenderSmallScene(benchmark::State& state) {
+  Engine engine;
+  auto window = OpenWindow(state, engine);
+  if (!window) return;
+  Material crate, ground;
+  crate.color = {0.7f, 0.5f, 0.3f, 1};
+  ground.color = {0.3f, 0.5f, 0.3f, 1};
+  SmallScene(engine, crate, ground);
+  for (auto _ : state) {
+    window->PollEvents();
+    engine.Frame(1 / 60.f);
+    window->SwapBuffers();
+  }
+  const auto& stats = engine.FindSystem<Renderer>()->stats();
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["uiDrawCalls"] = stats.uiDrawCalls;
+  CloseWindow(engine);
+}
+BENCHMARK(BM_RenderSmallScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderInstances(benchmark::State& state) {
+  Engine engine;
+  auto window = OpenWindow(state, engine);
+  if (!window) return;
+  Material crate;
+  Field(engine, crate, int(state.range(0)));
+  for (auto _ : state) {
+    engine.Frame(1 / 60.f);
+    window->SwapBuffers();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawCalls"] = engine.FindSystem<Renderer>()->stats().drawCalls;
+  CloseWindow(engine);
+}
+BENCHMARK(BM_RenderInstances)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The draw list alone, without GL: what building the batches costs and how many calls result.
+void BM_BuildDrawList(benchmark::State& state) {
+  Engine engine;
+  engine.System<Input>().SetScreenSize(640, 480);
+  Material crate;
+  Field(engine, crate, int(state.range(0)));
+  Camera& camera = *Camera::main();
+  DrawList list;
+  for (auto _ : state) {
+    list.Build(engine.scene(), camera);
+    benchmark::DoNotOptimize(list.drawCallCount());
+  }
+  state.counters["drawCalls"] = double(list.drawCallCount());
+  state.counters["instances"] = double(list.instanceCount());
+}
+BENCHMARK(BM_BuildDrawList)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace engine
+
+BENCHMARK_MAIN();
