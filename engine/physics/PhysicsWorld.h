@@ -1,0 +1,157 @@
+#pragma once
+// The scene's physics: one Bullet world that owns every body and shape; Rigidbody and the
+// colliders are handles into it. Each fixed step, after the physics-step calls, it takes up
+// what the components and transforms changed, steps the simulation, moves the transforms of
+// dynamic bodies and makes the trigger and collision calls.
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Aabb.h"
+#include "engine/physics/RaycastHit.h"
+
+class btCollisionObject;
+class btRigidBody;
+class btTransform;
+class btDiscreteDynamicsWorld;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+struct BodyEntry;
+struct ColliderEntry;
+struct ContactPoint;
+struct PairFilter;
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  static constexpr int kOrder = -100;  // before the systems that follow bodies' transforms
+  static constexpr int kAllLayers = ~0;
+  using PairKey = std::pair<uint64_t, uint64_t>;  // two collider ids, lower first
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  // The layer collision matrix: colliders on two ignored layers pass through each other.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // Two given colliders pass through each other, until undone or one is destroyed.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+  // Queries see colliders on the layers in `layerMask`. A ray that starts inside a collider
+  // does not hit it; neither does a sphere cast that starts overlapping it.
+  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+               float maxDistance = INFINITY, int layerMask = kAllLayers, bool hitTriggers = true);
+  // Every collider on the ray once, nearest first.
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                     float maxDistance = INFINITY, int layerMask = kAllLayers,
+                                     bool hitTriggers = true);
+  // A ball of `radius` swept along the ray; `distance` is how far its centre travelled.
+  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                  float maxDistance = INFINITY, int layerMask = kAllLayers,
+                  bool hitTriggers = true);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers,
+                                       bool hitTriggers = true);
+
+  // Takes up every transform and field change now, instead of at the next step. Queries
+  // otherwise see the world as of the last step, plus colliders and bodies enabled since.
+  void SyncTransforms();
+
+  void FixedStep(float dt) override;
+
+  btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
+  size_t bodyCount() const { return bodies_.size(); }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  struct PairState;
+  struct PairHash {
+    size_t operator()(const PairKey& k) const { return k.first * 0x9E3779B97F4A7C15ull ^ k.second; }
+  };
+  enum class Phase { Enter, Stay, Exit };
+
+  // Registration, from the components' enable and disable calls.
+  void Add(Collider& c);
+  void Remove(Collider& c, bool quiet = false);
+  void Forget(Collider& c);  // destroyed: drop its ignored pairs
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+
+  // What the components ask of their entries.
+  Rigidbody* AttachedBody(const Collider& c) const;
+  Aabb Bounds(const Collider& c) const;
+  Vec3 ClosestPoint(const Collider& c, const Vec3& point) const;
+  void Refresh(Rigidbody& rb);
+  btRigidBody& BulletBody(Rigidbody& rb);
+  void Teleport(Rigidbody& rb);
+  void Move(Rigidbody& rb, const Vec3* position, const Quat* rotation);
+
+  // Taking up changes.
+  void SyncPending();
+  void SyncCollider(ColliderEntry& e);
+  void SyncBody(BodyEntry& b);
+  void FollowTransform(BodyEntry& b);
+  BodyEntry* BodyOf(const Collider& c) const;
+  void BuildShape(ColliderEntry& e);
+  void Attach(ColliderEntry& e);
+  void Detach(ColliderEntry& e);
+  void RebuildBody(BodyEntry& b);
+  void Readd(btCollisionObject& object);
+  void ReaddAll();
+
+  // After the step.
+  void WriteTransforms();
+  void DispatchContacts();
+  void EndPairsOf(Collider& c);
+  void Send(Collider& self, Collider& other, Phase phase, bool trigger,
+            const std::vector<ContactPoint>& contacts, const Vec3& relativeVelocity);
+
+ public:
+  // Used by Bullet's callbacks.
+  bool MayTouch(const ColliderEntry& a, const ColliderEntry& b) const;
+  bool Accepts(const ColliderEntry& e, int layerMask, bool hitTriggers) const;
+  ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) const;
+  Vec3 ClosestPoint(const ColliderEntry& e, const Vec3& point) const;
+  btTransform WorldPose(const ColliderEntry& e) const;
+  bool Contains(const ColliderEntry& e, const Vec3& point) const;
+
+ private:
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<PairFilter> filter_;
+
+  std::vector<std::unique_ptr<BodyEntry>> bodies_;
+  std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+  std::vector<ColliderEntry*> pending_;  // enabled since the last sync
+  uint64_t attachVersion_ = 1;           // counts bodies coming and going
+  Vec3 builtGravity_{0.0f};
+  bool anyBodyDirty_ = false;
+  float lastStep_ = 0.02f;
+
+  std::array<uint32_t, 32> layerMasks_;  // bit b of entry a: layers a and b collide
+  std::set<PairKey> ignoredPairs_;
+  std::unordered_map<PairKey, std::unique_ptr<PairState>, PairHash> pairs_;
+  uint64_t stepCount_ = 0;
+};
+
+}  // namespace engine

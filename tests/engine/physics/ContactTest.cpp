@@ -1,0 +1,176 @@
+// Trigger and collision calls, from Bullet's contacts after each step.
+
+#include "PhysicsFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using ContactTest = PhysicsTest;
+
+TEST_F(ContactTest, FallingBoxEntersOnceWithANormalUpStaysAndExitsWhenLifted) {
+  Floor().gameObject().AddComponent<Recorder>();
+  BoxCollider& crate = Box("Crate", {0, 2, 0});
+  Rigidbody& body = Body(crate);
+  auto* seen = crate.gameObject().AddComponent<Recorder>();
+  auto* floorSeen = scene().Find("Floor")->GetComponent<Recorder>();
+
+  Seconds(1.5f);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f) << "resting on the floor";
+  ASSERT_EQ(seen->calls, (std::vector<std::string>{"enter Floor", "stay Floor"}));
+  EXPECT_EQ(floorSeen->calls, (std::vector<std::string>{"enter Crate", "stay Crate"}));
+
+  const Collision& hit = seen->collisions.at(0);
+  EXPECT_EQ(&hit.gameObject, scene().Find("Floor"));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  ASSERT_FALSE(hit.contacts.empty());
+  for (const ContactPoint& cp : hit.contacts) {
+    EXPECT_NEAR(cp.normal.y, 1.0f, 1e-3f) << "away from the floor, toward the crate";
+    EXPECT_NEAR(cp.point.y, 0.0f, 0.05f);
+    EXPECT_LT(cp.separation, 0.05f);
+    EXPECT_EQ(cp.thisCollider, &crate);
+  }
+  EXPECT_GT(hit.relativeVelocity.y, 1.0f) << "seen from the falling crate, the floor comes up";
+  EXPECT_NEAR(floorSeen->collisions.at(0).contacts.at(0).normal.y, -1.0f, 1e-3f);
+
+  body.isKinematic = true;  // lifted by hand
+  crate.transform().localPosition = {0, 5, 0};
+  Frames(3);
+  EXPECT_EQ(seen->calls.back(), "exit Floor");
+  EXPECT_EQ(floorSeen->calls.back(), "exit Crate");
+  EXPECT_EQ(seen->Count("enter Floor"), 1);
+  EXPECT_EQ(seen->Count("exit Floor"), 1);
+}
+
+TEST_F(ContactTest, TriggerSeesABodyEnterStayAndLeave) {
+  BoxCollider& zone = Box("Zone", {0, 0, 5}, Vec3(2));
+  zone.isTrigger = true;
+  auto* zoneSeen = zone.gameObject().AddComponent<Recorder>();
+  SphereCollider& ball = Ball("Ball", {0, 0, 0}, 0.25f);
+  Rigidbody& body = Body(ball);
+  body.useGravity = false;
+  auto* ballSeen = ball.gameObject().AddComponent<Recorder>();
+  body.SetVelocity({0, 0, 5});
+
+  Seconds(0.5f);  // ball at z 2.5: not yet in the zone (it starts at z 4 - 0.25)
+  EXPECT_TRUE(zoneSeen->calls.empty());
+  Seconds(0.5f);  // z 5: inside
+  EXPECT_EQ(zoneSeen->calls, (std::vector<std::string>{"trigger enter Ball", "trigger stay Ball"}));
+  Seconds(1.0f);  // z 10: gone through
+  EXPECT_EQ(zoneSeen->calls, (std::vector<std::string>{"trigger enter Ball", "trigger stay Ball",
+                                                       "trigger exit Ball"}));
+  EXPECT_EQ(ballSeen->calls, (std::vector<std::string>{"trigger enter Zone", "trigger stay Zone",
+                                                       "trigger exit Zone"}));
+  EXPECT_NEAR(body.velocity().z, 5.0f, 1e-3f) << "a trigger does not stop anything";
+}
+
+TEST_F(ContactTest, StaticTriggerIgnoresStaticColliders) {
+  BoxCollider& zone = Box("Zone", Vec3(0), Vec3(2));
+  zone.isTrigger = true;
+  auto* seen = zone.gameObject().AddComponent<Recorder>();
+  Box("Rock", Vec3(0));
+  Frames(5);
+  EXPECT_TRUE(seen->calls.empty());
+}
+
+TEST_F(ContactTest, ExitComesWhenOneSideIsDisabledOrDestroyed) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "disabled");
+    engine.ResetScene();
+    BoxCollider& zone = Box("Zone", Vec3(0), Vec3(2));
+    zone.isTrigger = true;
+    auto* zoneSeen = zone.gameObject().AddComponent<Recorder>();
+    SphereCollider& player = Ball("Player", Vec3(0));
+    Body(player).isKinematic = true;
+    Frames(3);
+    ASSERT_EQ(zoneSeen->Count("trigger enter Player"), 1);
+    if (destroy)
+      Destroy(player.gameObject());
+    else
+      player.SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(zoneSeen->calls.back(), "trigger exit Player");
+    EXPECT_EQ(zoneSeen->Count("trigger exit Player"), 1);
+  }
+}
+
+TEST_F(ContactTest, IgnoredPairsAndLayersPassThrough) {
+  struct Case {
+    const char* name;
+    bool ignorePair, ignoreLayers;
+  } cases[] = {
+      {"colliding", false, false}, {"pair ignored", true, false}, {"layers ignored", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.ResetScene();
+    PhysicsWorld& w = engine.System<PhysicsWorld>();
+    w.IgnoreLayerCollision(8, 9, c.ignoreLayers);
+    BoxCollider& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, 9);
+    BoxCollider& crate = Box("Crate", {0, 1, 0}, Vec3(1), 8);
+    Body(crate);
+    auto* seen = crate.gameObject().AddComponent<Recorder>();
+    if (c.ignorePair) Physics::IgnoreCollision(crate, floor);
+    Seconds(1);
+    bool passes = c.ignorePair || c.ignoreLayers;
+    EXPECT_EQ(crate.transform().position().y < -1.0f, passes);
+    EXPECT_EQ(seen->calls.empty(), passes);
+    EXPECT_EQ(w.GetIgnoreCollision(crate, floor), c.ignorePair);
+    EXPECT_EQ(w.GetIgnoreLayerCollision(9, 8), c.ignoreLayers);
+  }
+}
+
+TEST_F(ContactTest, IgnoringAPairThatAlreadyTouchesLetsGo) {
+  BoxCollider& floor = Floor();
+  BoxCollider& crate = Box("Crate", {0, 0.5f, 0});
+  Body(crate);
+  auto* seen = crate.gameObject().AddComponent<Recorder>();
+  Seconds(0.5f);
+  ASSERT_EQ(seen->Count("enter Floor"), 1);
+  Physics::IgnoreCollision(floor, crate);
+  Seconds(0.5f);
+  EXPECT_EQ(seen->calls.back(), "exit Floor");
+  EXPECT_LT(crate.transform().position().y, -0.5f);
+}
+
+TEST_F(ContactTest, ChildCollidersBelongToTheBodyAndItsObjectHearsOfThem) {
+  Floor();
+  GameObject& zombie = Object("Zombie", {0, 3, 0});
+  auto* body = zombie.AddComponent<Rigidbody>();
+  auto* seen = zombie.AddComponent<Recorder>();
+  GameObject& legs = scene().CreateObject("Legs", &zombie.transform());
+  legs.transform().localPosition = {0, -1, 0};
+  auto* legBox = legs.AddComponent<BoxCollider>();
+  auto* legSeen = legs.AddComponent<Recorder>();
+  EXPECT_EQ(legBox->attachedRigidbody(), body);
+
+  Seconds(1.5f);
+  EXPECT_NEAR(zombie.transform().position().y, 1.5f, 0.03f) << "stands on its legs";
+  EXPECT_NEAR(legs.transform().position().y, 0.5f, 0.03f);
+  EXPECT_EQ(seen->Count("enter Floor"), 1) << "the body's object hears of its parts";
+  EXPECT_EQ(legSeen->Count("enter Floor"), 1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0.5f, -5}, vec3::forward, hit));
+  EXPECT_EQ(hit.collider, legBox);
+  EXPECT_EQ(hit.rigidbody(), body);
+  EXPECT_EQ(&hit.transform(), &zombie.transform());
+
+  // Without the body the legs stay behind as a static collider.
+  Destroy(*body);
+  Frames(2);
+  EXPECT_EQ(legBox->attachedRigidbody(), nullptr);
+  EXPECT_TRUE(Physics::Raycast({0, 0.5f, -5}, vec3::forward, hit));
+}
+
+TEST_F(ContactTest, CallsReachEveryComponentOnTheObject) {
+  Floor();
+  BoxCollider& crate = Box("Crate", {0, 1, 0});
+  Body(crate);
+  auto* first = crate.gameObject().AddComponent<Recorder>();
+  auto* second = crate.gameObject().AddComponent<Recorder>();
+  second->SetEnabled(false);  // disabled components hear too, so that they may wake up
+  Seconds(1);
+  EXPECT_EQ(first->Count("enter Floor"), 1);
+  EXPECT_EQ(second->Count("enter Floor"), 1);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,194 @@
+// Rays, sphere casts and overlap spheres against colliders laid out along +Z.
+
+#include "PhysicsFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using QueryTest = PhysicsTest;
+
+TEST_F(QueryTest, RayHitsOnlyTheLayersInItsMask) {
+  Box("Wall", {0, 0, 3});                // layer 0, the nearer one
+  Box("Zombie", {0, 0, 6}, Vec3(1), 6);  // the enemy layer
+  struct Case {
+    int mask;
+    const char* expected;  // nullptr: no hit
+  } cases[] = {{Physics::kAllLayers, "Wall"},
+               {1 << 0, "Wall"},
+               {1 << 6, "Zombie"},
+               {1 << 3, nullptr},
+               {(1 << 6) | (1 << 3), "Zombie"}};
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    bool struck = Physics::Raycast(Vec3(0), vec3::forward, hit, 100, c.mask);
+    ASSERT_EQ(struck, c.expected != nullptr) << "mask " << c.mask;
+    if (struck) {
+      EXPECT_EQ(hit.collider->name(), c.expected) << "mask " << c.mask;
+    }
+  }
+}
+
+TEST_F(QueryTest, RayReportsPointNormalDistanceAndObject) {
+  BoxCollider& wall = Box("Wall", {0, 1, 5});
+  Rigidbody& body = Body(wall);
+  body.isKinematic = true;
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 2}, hit));  // the direction need not be unit
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  EXPECT_EQ(hit.collider, &wall);
+  EXPECT_EQ(hit.rigidbody(), &body);
+  EXPECT_EQ(&hit.transform(), &wall.transform());
+  EXPECT_FALSE(Physics::Raycast({0, 1, 0}, vec3::forward, hit, 4.4f)) << "too short to reach";
+  EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vec3(0), hit)) << "no direction, no ray";
+}
+
+TEST_F(QueryTest, TriggersAreHitByDefaultAndSkippedOnRequest) {
+  Box("Pickup", {0, 0, 2}).isTrigger = true;
+  Box("Wall", {0, 0, 5});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), vec3::forward, hit));
+  EXPECT_EQ(hit.collider->name(), "Pickup");
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), vec3::forward, hit, INFINITY, Physics::kAllLayers, false));
+  EXPECT_EQ(hit.collider->name(), "Wall");
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 2}, 0.2f).size(), 1u);
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 2}, 0.2f, Physics::kAllLayers, false).empty());
+}
+
+TEST_F(QueryTest, RaycastAllReturnsEachColliderOnceNearestFirst) {
+  Box("Far", {0, 0, 9});
+  Box("Near", {0, 0, 2});
+  Ball("Middle", {0, 0, 5});
+  Box("Beside", {3, 0, 5});
+  auto hits = Physics::RaycastAll(Vec3(0), vec3::forward, 20);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].collider->name(), "Near");
+  EXPECT_EQ(hits[1].collider->name(), "Middle");
+  EXPECT_EQ(hits[2].collider->name(), "Far");
+  EXPECT_NEAR(hits[0].distance, 1.5f, 1e-3f);
+  EXPECT_NEAR(hits[1].distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hits[2].distance, 8.5f, 1e-3f);
+  EXPECT_EQ(Physics::RaycastAll(Vec3(0), vec3::forward, 20, 1 << 5).size(), 0u);
+}
+
+TEST_F(QueryTest, RayStartingInsideAColliderPassesOutOfIt) {
+  // A player's capsule around the ray's origin, as when it looks down from its feet.
+  auto* capsule = Object("Player", {0, 1, 0}).AddComponent<CapsuleCollider>();
+  Box("Ground", {0, -1, 0}, {4, 1, 4});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0.5f, 0}, vec3::down, hit, 5));
+  EXPECT_EQ(hit.collider->name(), "Ground");
+  EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, vec3::down, hit, 10));
+  EXPECT_EQ(hit.collider, capsule) << "from outside the capsule is hit";
+  EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+}
+
+TEST_F(QueryTest, SphereCastHitsWhatARayWouldPassBy) {
+  Box("Post", {0.8f, 0, 5}, {0.2f, 4, 0.2f});
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), vec3::forward, hit, 10));
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0), 0.75f, vec3::forward, hit, 10));
+  EXPECT_EQ(hit.collider->name(), "Post");
+  // The ball's edge meets the post's near corner line at x 0.7: its centre has gone
+  // 4.9 - sqrt(0.75² - 0.7²) along z.
+  EXPECT_NEAR(hit.distance, 4.9f - std::sqrt(0.75f * 0.75f - 0.7f * 0.7f), 0.05f);
+  EXPECT_NEAR(hit.point.x, 0.7f, 0.05f);
+  EXPECT_NEAR(hit.point.z, 4.9f, 0.05f);
+  EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.75f, vec3::forward, hit, 10, 1 << 6));
+  EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.75f, vec3::forward, hit, 4)) << "too short";
+}
+
+TEST_F(QueryTest, SphereCastIgnoresWhatItStartsIn) {
+  Box("Around", Vec3(0), Vec3(2));
+  Box("Ahead", {0, 0, 6});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0), 0.5f, vec3::forward, hit, 10));
+  EXPECT_EQ(hit.collider->name(), "Ahead");
+  EXPECT_NEAR(hit.distance, 5.0f, 0.02f);
+}
+
+TEST_F(QueryTest, OverlapSphereFindsShapesByTheirSurfaceNotTheirCentre) {
+  Box("Crate", {2, 0, 0}, Vec3(2), 6);         // near face at x 1
+  Ball("Barrel", {0, 0, 2.6f}, 0.5f, 6);       // nearest point at 2.1
+  Box("Corner", {1.5f, 0, 1.5f}, Vec3(1), 6);  // nearest corner at (1, 0, 1): 1.414 away
+  Box("Rock", {-1.5f, 0, 0}, Vec3(1), 0);
+  auto names = [](const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0), 1.05f, 1 << 6)), V{"Crate"});
+  EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0), 1.45f, 1 << 6)), (V{"Corner", "Crate"}));
+  EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0), 2.15f, 1 << 6)),
+            (V{"Barrel", "Corner", "Crate"}));
+  EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0), 2.15f)),
+            (V{"Barrel", "Corner", "Crate", "Rock"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({2, 0, 0}, 0.1f)), V{"Crate"}) << "inside counts";
+}
+
+TEST_F(QueryTest, ScaleCentreAndTurnShapeTheCollider) {
+  BoxCollider& box = Box("Slab", {0, 0, 10});
+  box.center = {0, 0, -1};  // in the object's own axes, before its scale
+  box.transform().localScale = {1, 1, 3};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), vec3::forward, hit));
+  EXPECT_NEAR(hit.distance, 10 - 3 - 1.5f, 1e-3f);
+  EXPECT_NEAR(box.bounds().center.z, 7.0f, 0.05f);
+  EXPECT_NEAR(box.bounds().extents.z, 1.5f, 0.05f);
+  EXPECT_NEAR(box.ClosestPoint({0, 0, 0}).z, 5.5f, 1e-3f);
+
+  // Turned a quarter about Y, its length lies along X; the queries see it after a step.
+  box.transform().localRotation = Euler(0, 90, 0);
+  Frames(2);
+  // Its centre swings to x -3, so the slab spans x -4.5 to -1.5.
+  ASSERT_TRUE(Physics::Raycast({-10, 0, 10}, vec3::right, hit));
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, MeshColliderIsHitOnItsTriangles) {
+  auto* ground = Object("Ground", {0, 1, 0}).AddComponent<MeshCollider>();
+  ground->SetPlane(4);
+  ground->transform().localScale = {2, 1, 2};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3.5f, 5, 0}, vec3::down, hit));
+  EXPECT_EQ(hit.collider, ground);
+  EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(hit.normal.y), 1.0f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({4.5f, 5, 0}, vec3::down, hit)) << "past the scaled edge";
+  EXPECT_EQ(Physics::OverlapSphere({0, 1.4f, 0}, 0.5f).size(), 1u);
+  EXPECT_TRUE(Physics::OverlapSphere({0, 1.6f, 0}, 0.5f).empty());
+}
+
+TEST_F(QueryTest, BrokenMeshIsReportedAndLeftWithoutShape) {
+  auto* broken = Object("Ruin", Vec3(0)).AddComponent<MeshCollider>();
+  broken->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7});
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0.2f, 1, 0.2f}, vec3::down, hit));
+  EXPECT_TRUE(
+      engine.log().Contains("MeshCollider on 'Ruin': index 2 is 7, outside the 3 vertices"));
+  broken->SetMesh({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2});  // mended
+  Frames(2);
+  EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, vec3::down, hit));
+}
+
+TEST_F(QueryTest, DisabledAndDestroyedCollidersAreNotThere) {
+  BoxCollider& box = Box("Door", {0, 0, 3});
+  RaycastHit hit;
+  box.SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), vec3::forward, hit));
+  box.SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast(Vec3(0), vec3::forward, hit));
+  box.gameObject().SetActive(false);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), vec3::forward, hit));
+  box.gameObject().SetActive(true);
+  Destroy(box.gameObject());
+  Frames(1);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), vec3::forward, hit));
+}
+
+}  // namespace
+}  // namespace engine::testing
