@@ -283,3 +283,45 @@ TEST_F(Lifecycle, UnloadingTheSceneDestroysEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, WeakHandlesReadEmptyOnceTheirTargetIsGone) {
+  Probe& a = Make("A");
+  Probe* extra = a.gameObject().AddComponent<Probe>();
+  engine::Ref<Probe> probe(a);
+  engine::Ref<engine::Component> asComponent = probe;
+  engine::Ref<Probe> extraRef(extra);
+  engine::Ref<engine::Transform> transform(a.transform());
+  EXPECT_TRUE(asComponent == &a);
+  EXPECT_FALSE(nullptr == probe);
+
+  engine::Destroy(*extra);
+  engine.Frame(kFrame);
+  EXPECT_FALSE(extraRef);
+  EXPECT_EQ(extraRef.Get(), nullptr);
+  EXPECT_TRUE(probe);  // its object lives on
+
+  engine.ResetScene();
+  EXPECT_FALSE(probe);
+  EXPECT_FALSE(asComponent);
+  EXPECT_FALSE(transform);
+  EXPECT_TRUE(nullptr == probe);
+}
+
+TEST_F(Lifecycle, LookupsSkipWhatIsInactiveOrDestroyed) {
+  Probe& a = Make("A");
+  a.gameObject().tag = "Player";
+  Probe& b = Make("B", &a.transform());
+  EXPECT_EQ(engine.scene().FindWithTag("Player"), &a.gameObject());
+  EXPECT_EQ(engine.scene().FindObjectsOfType<Probe>().size(), 2u);
+  b.gameObject().SetActive(false);
+  EXPECT_EQ(engine.scene().FindObjectsOfType<Probe>().size(), 1u);
+  EXPECT_EQ(a.gameObject().GetComponentsInChildren<Probe>(true).size(), 2u);
+  EXPECT_EQ(b.gameObject().GetComponentInParent<Probe>(), &b);
+  engine::Destroy(a.gameObject());
+  EXPECT_EQ(engine.scene().FindWithTag("Player"), nullptr);
+  EXPECT_EQ(engine.scene().Find("A"), nullptr);
+}
+
+}  // namespace
