@@ -1,0 +1,394 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
+
+namespace engine {
+
+LR_COMPONENT(Animator) {
+  type.Field("controller", &Animator::controller);
+  type.Field("speed", &Animator::speed);
+  type.Field("applyRootMotion", &Animator::applyRootMotion);
+  type.Method("SetTrigger", &Animator::SetTrigger);
+  type.Method("ResetTrigger", &Animator::ResetTrigger);
+  type.Method("Rebind", &Animator::Rebind);
+}
+
+// ---- Binding and parameters ----
+
+void Animator::Awake() {
+  Sync();
+}
+
+void Animator::OnEnable() {
+  Engine::Current().System<AnimatorSystem>().Add(*this);
+}
+
+void Animator::OnDisable() {
+  if (auto* system = Engine::Current().FindSystem<AnimatorSystem>()) system->Remove(*this);
+}
+
+void Animator::Sync() const {
+  if (controller != bound_) Bind(controller, true);
+}
+
+void Animator::Bind(AnimatorController* asset, bool keepParameters) const {
+  std::vector<ParameterValue> old;
+  if (keepParameters) old.swap(values_);
+  values_.clear();
+  layers_.clear();
+  bound_ = asset;
+  if (!asset) return;
+  for (const AnimatorParameter& p : asset->parameters) {
+    ParameterValue v{p.name, p.type, p.defaultValue};
+    for (const ParameterValue& o : old)
+      if (o.name == p.name && o.type == p.type) v.value = o.value;
+    values_.push_back(std::move(v));
+  }
+  for (const AnimatorLayer& layer : asset->layers) {
+    LayerRun run;
+    run.current.state = layer.defaultIndex;
+    run.weight = layer.weight;
+    layers_.push_back(run);
+  }
+}
+
+void Animator::SetController(AnimatorController* asset) {
+  if (asset == bound_ && asset == controller) return;
+  controller = asset;
+  Bind(asset, true);
+}
+
+void Animator::Rebind() {
+  Bind(controller, false);
+  deltaPosition_ = Vec3(0.0f);
+}
+
+void Animator::Warn(const std::string& name, const char* what) const {
+  // Once per name, so that a value set every frame does not flood the log.
+  if (std::find(warned_.begin(), warned_.end(), name) != warned_.end()) return;
+  warned_.push_back(name);
+  Log::Warning("Animator on '" + gameObject().name + "': " + what + " '" + name + "'" +
+               (bound_ ? " in " + bound_->assetPath : ""));
+}
+
+int Animator::Parameter(const std::string& name, AnimatorParameterType type) const {
+  Sync();
+  if (!bound_) return -1;
+  for (size_t i = 0; i < values_.size(); ++i)
+    if (values_[i].name == name) {
+      if (values_[i].type == type) return static_cast<int>(i);
+      Warn(name, "parameter of another kind");
+      return -1;
+    }
+  Warn(name, "no parameter");
+  return -1;
+}
+
+bool Animator::HasParameter(const std::string& name) const {
+  Sync();
+  return std::any_of(values_.begin(), values_.end(),
+                     [&](const ParameterValue& v) { return v.name == name; });
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+  if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) values_[i].value = value;
+}
+bool Animator::GetBool(const std::string& name) const {
+  int i = Parameter(name, AnimatorParameterType::Bool);
+  return i >= 0 && values_[i].value != 0;
+}
+void Animator::SetFloat(const std::string& name, float value) {
+  if (int i = Parameter(name, AnimatorParameterType::Float); i >= 0) values_[i].value = value;
+}
+float Animator::GetFloat(const std::string& name) const {
+  int i = Parameter(name, AnimatorParameterType::Float);
+  return i >= 0 ? static_cast<float>(values_[i].value) : 0.0f;
+}
+void Animator::SetInteger(const std::string& name, int value) {
+  if (int i = Parameter(name, AnimatorParameterType::Int); i >= 0) values_[i].value = value;
+}
+int Animator::GetInteger(const std::string& name) const {
+  int i = Parameter(name, AnimatorParameterType::Int);
+  return i >= 0 ? static_cast<int>(values_[i].value) : 0;
+}
+void Animator::SetTrigger(const std::string& name) {
+  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) values_[i].value = 1;
+}
+void Animator::ResetTrigger(const std::string& name) {
+  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) values_[i].value = 0;
+}
+
+// ---- Layers and states ----
+
+int Animator::layerCount() const {
+  Sync();
+  return static_cast<int>(layers_.size());
+}
+
+int Animator::GetLayerIndex(std::string_view layerName) const {
+  Sync();
+  if (!bound_) return -1;
+  for (size_t i = 0; i < bound_->layers.size(); ++i)
+    if (bound_->layers[i].name == layerName) return static_cast<int>(i);
+  return -1;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  return layer >= 0 && layer < layerCount() ? layers_[layer].weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (layer < 0 || layer >= layerCount()) {
+    Warn("layer " + std::to_string(layer), "no such");
+    return;
+  }
+  layers_[layer].weight = std::isnan(weight) ? 0.0f : Clamp01(weight);
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return layer >= 0 && layer < layerCount() && layers_[layer].transition != nullptr;
+}
+
+AnimatorStateInfo Animator::Info(int layer, const Playback& p) const {
+  AnimatorStateInfo info;
+  if (p.state < 0) return info;
+  const AnimatorState& s = bound_->layers[layer].states[p.state];
+  info.name = s.name;
+  info.normalizedTime = static_cast<float>(p.time);
+  info.length = s.length;
+  info.pose = s.pose;
+  info.loop = s.loop;
+  return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  return Info(layer, layers_[layer].current);
+}
+
+AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
+  if (!IsInTransition(layer)) return {};
+  return Info(layer, layers_[layer].next);
+}
+
+AnimatorStateInfo Animator::GetPoseStateInfo() const {
+  auto shown = [&](int l) {
+    const LayerRun& run = layers_[l];
+    bool entering = run.transition && (run.transition->duration <= 0 ||
+                                       run.elapsed >= 0.5 * run.transition->duration);
+    return Info(l, entering ? run.next : run.current);
+  };
+  for (int l = layerCount() - 1; l > 0; --l)
+    if (layers_[l].weight >= 0.5f)
+      if (AnimatorStateInfo info = shown(l); !info.pose.empty()) return info;
+  return layerCount() > 0 ? shown(0) : AnimatorStateInfo{};
+}
+
+// ---- One step ----
+
+void Animator::Evaluate(float deltaTime) {
+  Sync();
+  deltaPosition_ = Vec3(0.0f);
+  if (!bound_) return;
+  // Time does not run backward here: a negative or broken speed holds the animation.
+  const double seconds = deltaTime > 0 && speed > 0 ? double(deltaTime) * speed : 0.0;
+  due_.clear();
+  Vec3 motion(0.0f);
+  for (int l = 0; l < layerCount(); ++l) StepLayer(l, seconds, motion);
+
+  deltaPosition_ = transform().rotation() * motion;
+  bool handled = false;
+  for (Component* c : gameObject().GetComponents<Component>())
+    if (auto* handler = dynamic_cast<IAnimatorMoveHandler*>(c);
+        handler && c->isActiveAndEnabled()) {
+      handler->OnAnimatorMove(*this);
+      handled = true;
+    }
+  if (!handled && applyRootMotion) ApplyBuiltinRootMotion();
+
+  // Handlers may set values, swap the controller or step again: hand them a finished step.
+  std::vector<DueEvent> events;
+  events.swap(due_);
+  std::stable_sort(events.begin(), events.end(),
+                   [](const DueEvent& a, const DueEvent& b) { return a.at < b.at; });
+  Dispatch(events);
+}
+
+void Animator::ApplyBuiltinRootMotion() {
+  transform().SetPosition(transform().position() + deltaPosition_);
+}
+
+void Animator::StepLayer(int l, double seconds, Vec3& motion) {
+  // A graph whose transitions keep firing without time passing would never finish a step.
+  constexpr int kMaxTransitionsPerStep = 64;
+  const AnimatorLayer& layer = bound_->layers[l];
+  LayerRun& run = layers_[l];
+  const float weight = l == 0 ? 1.0f : run.weight;
+  const bool fires = weight > 0;  // a layer that shows nothing reaches none of its moments
+  double offset = 0;
+  bool canTakeAtOnce = true;  // one transition per instant, as the editor's graphs expect
+  for (int taken = 0; taken < kMaxTransitionsPerStep; ++taken) {
+    if (!run.transition) {
+      double wait = 0;
+      const AnimatorTransition* t = NextTransition(layer, run, canTakeAtOnce, seconds, wait);
+      if (!t) {
+        Advance(layer, fires, run.current, seconds, offset, weight, motion);
+        return;
+      }
+      Advance(layer, fires, run.current, wait, offset, weight, motion);
+      seconds -= wait;
+      offset += wait;
+      for (const AnimatorCondition& c : t->conditions)
+        if (values_[c.parameterIndex].type == AnimatorParameterType::Trigger)
+          values_[c.parameterIndex].value = 0;
+      run.transition = t;
+      run.next = Playback{t->toIndex, 0, true};
+      run.elapsed = 0;
+      canTakeAtOnce = false;
+      if (t->duration <= 0) {
+        run.current = run.next;
+        run.transition = nullptr;
+      }
+      continue;
+    }
+    // Both states play through the transition; the one being left keeps its events.
+    const double duration = run.transition->duration;
+    const double use = std::min(seconds, std::max(0.0, duration - run.elapsed));
+    const float blend = static_cast<float>(Clamp01(float((run.elapsed + use * 0.5) / duration)));
+    Advance(layer, fires, run.current, use, offset, weight * (1 - blend), motion);
+    Advance(layer, fires, run.next, use, offset, weight * blend, motion);
+    run.elapsed += use;
+    seconds -= use;
+    offset += use;
+    if (use > 0) canTakeAtOnce = true;
+    if (run.elapsed < duration) return;
+    run.current = run.next;
+    run.transition = nullptr;
+  }
+  if (!run.transition) Advance(layer, fires, run.current, seconds, offset, weight, motion);
+}
+
+const AnimatorTransition* Animator::NextTransition(const AnimatorLayer& layer, const LayerRun& run,
+                                                   bool canTakeAtOnce, double seconds,
+                                                   double& wait) const {
+  const AnimatorTransition* best = nullptr;
+  double bestWait = std::numeric_limits<double>::infinity();
+  const AnimatorState& state = layer.states[run.current.state];
+  auto consider = [&](const AnimatorTransition& t) {
+    if (!ConditionsHold(t)) return;
+    double w = t.hasExitTime ? ExitWait(state, run.current, t.exitTime, seconds) : 0.0;
+    if (w < 0 || (w == 0 && !canTakeAtOnce)) return;
+    if (w < bestWait) {
+      best = &t;
+      bestWait = w;
+    }
+  };
+  for (const AnimatorTransition& t : layer.anyState)
+    if (t.toIndex != run.current.state || t.canTransitionToSelf) consider(t);
+  for (int i : layer.outgoing[run.current.state]) consider(layer.transitions[i]);
+  wait = best ? bestWait : 0.0;
+  return best;
+}
+
+double Animator::ExitWait(const AnimatorState& state, const Playback& p, float exitTime,
+                          double seconds) const {
+  const double rate = Rate(state);
+  if (rate <= 0) return -1;
+  const double t0 = p.time;
+  double point = exitTime;
+  if (state.loop && exitTime < 1) {
+    // Every loop passes the exit time again.
+    double k = p.fresh ? std::ceil(t0 - exitTime) : std::floor(t0 - exitTime) + 1;
+    point = exitTime + std::max(0.0, k);
+  } else if (p.fresh ? point < t0 : point <= t0) {
+    return -1;
+  }
+  const double w = (point - t0) / rate;
+  return w <= seconds ? w : -1;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+  using Test = AnimatorCondition::Test;
+  for (const AnimatorCondition& c : t.conditions) {
+    const double v = values_[c.parameterIndex].value;
+    bool holds = false;
+    switch (c.test) {
+      case Test::Trigger:
+        holds = v != 0;
+        break;
+      case Test::Equals:
+        holds = v == c.threshold;
+        break;
+      case Test::NotEquals:
+        holds = v != c.threshold;
+        break;
+      case Test::Greater:
+        holds = v > c.threshold;
+        break;
+      case Test::Less:
+        holds = v < c.threshold;
+        break;
+    }
+    if (!holds) return false;
+  }
+  return true;
+}
+
+double Animator::Rate(const AnimatorState& state) const {
+  double multiplier = 1;
+  if (state.speedParameterIndex >= 0)
+    multiplier = std::max(0.0, values_[state.speedParameterIndex].value);
+  return state.speed * multiplier / state.length;
+}
+
+void Animator::Advance(const AnimatorLayer& layer, bool fires, Playback& p, double seconds,
+                       double stepOffset, float motionWeight, Vec3& motion) {
+  if (seconds <= 0) return;
+  const AnimatorState& state = layer.states[p.state];
+  const double rate = Rate(state);
+  if (rate <= 0) return;
+  const double t0 = p.time;
+  const double t1 = t0 + seconds * rate;
+
+  // A clip that ends stops moving its object once it has played.
+  const double played = state.loop ? t1 - t0 : std::clamp(t1, 0.0, 1.0) - std::clamp(t0, 0.0, 1.0);
+  motion += state.rootMotion * static_cast<float>(played * motionWeight);
+
+  // Each event is due at every pass of its time in (t0, t1]; on entry its time 0 counts too.
+  if (fires)
+    for (const AnimatorEvent& e : state.events) {
+      auto due = [&](double at) { due_.push_back({stepOffset + (at - t0) / rate, &e}); };
+      if (state.loop) {
+        double k = std::max(0.0, p.fresh ? std::ceil(t0 - e.time) : std::floor(t0 - e.time) + 1);
+        for (; e.time + k <= t1; ++k) due(e.time + k);
+      } else if ((p.fresh ? e.time >= t0 : e.time > t0) && e.time <= t1) {
+        due(e.time);
+      }
+    }
+  p.time = t1;
+  p.fresh = false;
+}
+
+void Animator::Dispatch(const std::vector<DueEvent>& events) {
+  for (const DueEvent& due : events) {
+    const AnimatorEvent& e = *due.event;
+    bool received = false;
+    for (Component* c : gameObject().GetComponents<Component>()) {
+      const MethodInfo* m = c->type() ? c->type()->FindMethod(e.function) : nullptr;
+      if (!m || !c->IsAlive()) continue;
+      m->call(*c, e.arg);
+      received = true;
+    }
+    if (!received) Warn(e.function, "no component receives the animation event");
+  }
+}
+
+}  // namespace engine

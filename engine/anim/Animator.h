@@ -1,0 +1,135 @@
+#pragma once
+// Runs an animation controller on its object: parameters, one state machine per layer,
+// animation events by operation name, and root motion. Advanced in the engine's Animate
+// phase by game time × speed (AnimatorSystem).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Animator;
+
+struct AnimatorStateInfo {
+  std::string name;          // empty: no such layer, or no controller
+  float normalizedTime = 0;  // loops so far plus the fraction; past 1 in a clip that ends
+  float length = 0;          // seconds of one play
+  std::string pose;
+  bool loop = false;
+  bool IsName(std::string_view n) const { return name == n; }
+};
+
+// A component on the animator's object that takes the root motion itself: the animator then
+// leaves the transform alone and calls this after every step (deltaPosition holds the move).
+class IAnimatorMoveHandler {
+ public:
+  virtual ~IAnimatorMoveHandler() = default;
+  virtual void OnAnimatorMove(Animator& animator) = 0;
+};
+
+class Animator : public Component {
+ public:
+  // Assigning the field directly takes effect at the animator's next use; SetController at once.
+  AnimatorController* controller = nullptr;
+  float speed = 1;  // playback speed; 0 holds the animation
+  bool applyRootMotion = false;
+
+  // Swaps the controller asset, keeping the values of parameters whose name and kind match;
+  // the layers start over in their default states.
+  void SetController(AnimatorController* asset);
+
+  void SetBool(const std::string& name, bool value);
+  bool GetBool(const std::string& name) const;
+  void SetFloat(const std::string& name, float value);
+  float GetFloat(const std::string& name) const;
+  void SetInteger(const std::string& name, int value);
+  int GetInteger(const std::string& name) const;
+  // A trigger stays set until a transition that tests it is taken, or it is reset.
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool HasParameter(const std::string& name) const;
+
+  int layerCount() const;
+  int GetLayerIndex(std::string_view layerName) const;
+  float GetLayerWeight(int layer) const;
+  void SetLayerWeight(int layer, float weight);
+  bool IsInTransition(int layer) const;
+  AnimatorStateInfo GetCurrentStateInfo(int layer) const;
+  // The state a running transition leads to; empty when the layer is not in transition.
+  AnimatorStateInfo GetNextStateInfo(int layer) const;
+  // What the character's body shows: the topmost layer of weight 0.5 or more whose state has
+  // a pose (the state being entered once a transition is half done), else the base layer.
+  AnimatorStateInfo GetPoseStateInfo() const;
+
+  // Back to the default states, the parameters and layer weights to their defaults.
+  void Rebind();
+  // One step of `deltaTime` × speed seconds. A zero step takes the transitions whose
+  // conditions hold without advancing time.
+  void Evaluate(float deltaTime);
+  using Component::Update;
+  void Update(float deltaTime) { Evaluate(deltaTime); }
+
+  // The root motion of the last step, in world space.
+  Vec3 deltaPosition() const { return deltaPosition_; }
+  // Moves the transform by deltaPosition (for move handlers that want the usual motion).
+  void ApplyBuiltinRootMotion();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Playback {
+    int state = -1;
+    double time = 0;    // normalised
+    bool fresh = true;  // entered and not yet advanced: an event at 0 is still due
+  };
+  struct LayerRun {
+    Playback current;
+    Playback next;
+    const AnimatorTransition* transition = nullptr;
+    double elapsed = 0;
+    float weight = 1;
+  };
+  struct ParameterValue {
+    std::string name;
+    AnimatorParameterType type;
+    double value;
+  };
+  struct DueEvent {
+    double at;  // seconds into the step, for ordering
+    const AnimatorEvent* event;
+  };
+
+  void Sync() const;
+  void Bind(AnimatorController* asset, bool keepParameters) const;
+  int Parameter(const std::string& name, AnimatorParameterType type) const;
+  void Warn(const std::string& name, const char* what) const;
+
+  void StepLayer(int layer, double seconds, Vec3& motion);
+  const AnimatorTransition* NextTransition(const AnimatorLayer& layer, const LayerRun& run,
+                                           bool canTakeAtOnce, double seconds, double& wait) const;
+  double ExitWait(const AnimatorState& state, const Playback& p, float exitTime,
+                  double seconds) const;
+  bool ConditionsHold(const AnimatorTransition& t) const;
+  double Rate(const AnimatorState& state) const;  // normalised time per second
+  void Advance(const AnimatorLayer& layer, bool fires, Playback& p, double seconds,
+               double stepOffset, float motionWeight, Vec3& motion);
+  AnimatorStateInfo Info(int layer, const Playback& p) const;
+  void Dispatch(const std::vector<DueEvent>& events);
+
+  // Runtime state follows `controller`; Sync() rebinds lazily when the field was reassigned.
+  mutable AnimatorController* bound_ = nullptr;
+  mutable std::vector<ParameterValue> values_;  // in the controller's order
+  mutable std::vector<LayerRun> layers_;
+  mutable std::vector<std::string> warned_;
+  Vec3 deltaPosition_{0.0f};
+  std::vector<DueEvent> due_;
+};
+
+}  // namespace engine
