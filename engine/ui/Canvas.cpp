@@ -23,6 +23,14 @@ void Canvas::Awake() {
   Engine::Current().System<EventSystem>();
 }
 
+void Canvas::OnEnable() {
+  Engine::Current().System<EventSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+  if (EventSystem* events = EventSystem::Current()) events->RemoveCanvas(*this);
+}
+
 float Canvas::scaleFactor() const {
   if (!isRootCanvas()) return rootCanvas().scaleFactor();
   Vec2 screen = Input::screenSize();

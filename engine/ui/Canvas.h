@@ -26,6 +26,8 @@ class Canvas : public Component {
   int effectiveSortingOrder() const;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

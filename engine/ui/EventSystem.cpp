@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -51,6 +52,22 @@ GameObject* EventSystem::RaycastAt(Vec2 screenPoint) const {
 const PointerEventData* EventSystem::pointer(int pointerId) const {
   auto it = pointers_.find(pointerId);
   return it == pointers_.end() ? nullptr : &it->second.data;
+}
+
+std::vector<Canvas*> EventSystem::canvases() const {
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& c : canvases_)
+    if (c) out.push_back(c.Get());
+  return out;
+}
+
+void EventSystem::AddCanvas(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c == &canvas; });
+  canvases_.push_back(&canvas);
+}
+
+void EventSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c == &canvas; });
 }
 
 void EventSystem::BeginFrame() {

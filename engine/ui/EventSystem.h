@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class Canvas;
+
 class EventSystem : public EngineSystem {
  public:
   static constexpr int kOrder = Input::kOrder + 100;  // right after the input
@@ -38,6 +40,11 @@ class EventSystem : public EngineSystem {
   GameObject* RaycastAt(Vec2 screenPoint) const;
   // What is known of a pointer this frame, or null.
   const PointerEventData* pointer(int pointerId) const;
+
+  // The enabled canvases, in the order they were enabled; they enter and leave themselves.
+  std::vector<Canvas*> canvases() const;
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
 
   void BeginFrame() override;
 
@@ -56,6 +63,7 @@ class EventSystem : public EngineSystem {
   static void Sync(Pointer& p);
 
   std::map<int, Pointer> pointers_;
+  std::vector<Ref<Canvas>> canvases_;
   std::vector<UiGraphic> graphics_;
   Vec2 lastMouse_{0.0f};
 };

@@ -58,10 +58,10 @@ glm::ivec2 GridLayoutGroup::GridSize(int count) const {
 
 void GridLayoutGroup::Arrange() {
   std::vector<RectTransform*> children = LayoutChildren();
-  RectTransform* self = GetComponent<RectTransform>();
-  if (children.empty() || !self) return;
+  if (children.empty()) return;
   glm::ivec2 grid = GridSize(int(children.size()));
-  Vec2 inner = self->size() - Vec2(padding.horizontal(), padding.vertical());
+  const Vec2 own = OwnSize();
+  Vec2 inner = own - Vec2(padding.horizontal(), padding.vertical());
   Vec2 used = Vec2(grid) * cellSize + Vec2(grid - 1) * spacing;
   Vec2 offset = Vec2(padding.left, padding.top) + (inner - used) * AlignmentFraction();
   bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
@@ -72,7 +72,7 @@ void GridLayoutGroup::Arrange() {
     int row = startAxis == Axis::Horizontal ? i / grid.x : i % grid.y;
     if (fromRight) column = grid.x - 1 - column;
     if (fromBottom) row = grid.y - 1 - row;
-    Place(*children[i], offset + Vec2(column, row) * (cellSize + spacing), cellSize);
+    Place(*children[i], offset + Vec2(column, row) * (cellSize + spacing), cellSize, own);
   }
 }
 

@@ -25,12 +25,11 @@ LR_COMPONENT(HorizontalLayoutGroup) {
 void HorizontalOrVerticalLayoutGroup::Arrange() {
   std::vector<RectTransform*> children = LayoutChildren();
   if (children.empty()) return;
-  RectTransform* self = GetComponent<RectTransform>();
-  if (!self) return;
   // Work in (along, across) terms; y counts downward from the top.
   const int along = vertical() ? 1 : 0;
   const int across = 1 - along;
-  Vec2 inner = self->size() - Vec2(padding.horizontal(), padding.vertical());
+  const Vec2 own = OwnSize();
+  Vec2 inner = own - Vec2(padding.horizontal(), padding.vertical());
   Vec2 start(padding.left, padding.top);
   bool control[2] = {childControlWidth, childControlHeight};
   bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
@@ -41,20 +40,20 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
   const float n = float(children.size());
   const bool split = control[along] && expand[along];
   float used = spacing * (n - 1);
-  for (RectTransform* c : children) used += c->size()[along];
+  for (RectTransform* c : children) used += c->SizeIn(own)[along];
   float free = inner[along] - used;
   float share = !split && expand[along] && free > 0 ? free / n : 0.0f;
   float cursor = start[along] + (split || share > 0 ? 0.0f : free * align[along]);
 
   for (RectTransform* c : children) {
-    Vec2 size = c->size();
+    Vec2 size = c->SizeIn(own);
     float cell = split ? (inner[along] - spacing * (n - 1)) / n : size[along] + share;
     if (split) size[along] = cell;
     if (control[across] && expand[across]) size[across] = inner[across];
     Vec2 topLeft;
     topLeft[along] = cursor + (cell - size[along]) * align[along];
     topLeft[across] = start[across] + (inner[across] - size[across]) * align[across];
-    Place(*c, topLeft, size);
+    Place(*c, topLeft, size, own);
     cursor += cell + spacing;
   }
 }
@@ -63,9 +62,10 @@ Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() {
   const int along = vertical() ? 1 : 0;
   const int across = 1 - along;
   std::vector<RectTransform*> children = LayoutChildren();
+  const Vec2 own = OwnSize();
   Vec2 need(0.0f);
   for (RectTransform* c : children) {
-    Vec2 s = c->size();
+    Vec2 s = c->SizeIn(own);
     need[along] += s[along];
     need[across] = std::max(need[across], s[across]);
   }

@@ -33,12 +33,17 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   return out;
 }
 
-void LayoutGroup::Place(RectTransform& child, Vec2 topLeft, Vec2 size) {
+Vec2 LayoutGroup::OwnSize() const {
+  RectTransform* self = GetComponent<RectTransform>();
+  return self ? self->size() : Vec2(0.0f);
+}
+
+void LayoutGroup::Place(RectTransform& child, Vec2 topLeft, Vec2 size, Vec2 ownSize) const {
   child.anchorMin = child.anchorMax = Vec2(0.0f, 1.0f);
   child.sizeDelta = size;
   child.anchoredPosition =
       Vec2(topLeft.x + child.pivot.x * size.x, -(topLeft.y + (1.0f - child.pivot.y) * size.y));
-  UiLayout::Place(child);
+  if (RectTransform* self = GetComponent<RectTransform>()) UiLayout::Place(child, *self, ownSize);
 }
 
 Vec2 LayoutGroup::AlignmentFraction() const {

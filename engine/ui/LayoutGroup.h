@@ -36,9 +36,11 @@ class LayoutGroup : public Component {
 
  protected:
   std::vector<RectTransform*> LayoutChildren() const;
+  // The container's own size (zero without a RectTransform).
+  Vec2 OwnSize() const;
   // Sizes a child and puts its top-left corner at `topLeft`, measured right and down from the
-  // container's top-left corner.
-  static void Place(RectTransform& child, Vec2 topLeft, Vec2 size);
+  // container's top-left corner; `ownSize` is the container's size.
+  void Place(RectTransform& child, Vec2 topLeft, Vec2 size, Vec2 ownSize) const;
   // How far along the free space the alignment puts the children: 0, 0.5 or 1 per axis,
   // x from the left and y from the top.
   Vec2 AlignmentFraction() const;

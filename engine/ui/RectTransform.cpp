@@ -9,8 +9,7 @@ namespace engine {
 Vec2 RectTransform::size() const {
   if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) return c->size();
   RectTransform* parent = parentRect();
-  Vec2 parentSize = parent ? parent->size() : Vec2(0.0f);
-  return parentSize * (anchorMax - anchorMin) + sizeDelta;
+  return SizeIn(parent ? parent->size() : Vec2(0.0f));
 }
 
 Rect RectTransform::rect() const {

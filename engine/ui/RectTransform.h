@@ -9,14 +9,23 @@
 // element follows its anchors (a resized screen).
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
+class Image;
+class LayoutGroup;
+class RectMask2D;
+class Text;
 
 class RectTransform : public Component {
  public:
@@ -28,6 +37,7 @@ class RectTransform : public Component {
 
   // The size in canvas units: the parent's size over the anchors' span, plus sizeDelta.
   Vec2 size() const;
+  Vec2 SizeIn(Vec2 parentSize) const { return parentSize * (anchorMax - anchorMin) + sizeDelta; }
   // The rectangle in the element's own space, around its pivot.
   Rect rect() const;
   // Sets sizeDelta so that the element has this size under its current anchors.
@@ -50,9 +60,22 @@ class RectTransform : public Component {
 
  private:
   friend class UiLayout;
+  // The user-interface components on this object, found again when its components change.
+  struct Parts {
+    uint64_t signature = 0;
+    Ref<Canvas> canvas;
+    Ref<CanvasGroup> group;
+    Ref<RectMask2D> mask;
+    Ref<LayoutGroup> layout;
+    Ref<ContentSizeFitter> fitter;
+    std::vector<Ref<Image>> images;
+    std::vector<Ref<Text>> texts;
+  };
+  Parts parts_;
   // What the last layout pass saw, to tell which side changed since.
   Vec2 syncedLocal_{NAN};
   Vec2 syncedAnchored_{NAN};
+  Vec2 placedSize_{0.0f};
 };
 
 }  // namespace engine

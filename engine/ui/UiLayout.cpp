@@ -6,20 +6,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
 namespace {
-
-bool IsRootCanvasObject(const GameObject& object) {
-  Canvas* c = object.GetComponent<Canvas>();
-  return c && c->isRootCanvas();
-}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   Vec2 lo = glm::max(a.min, b.min);
@@ -27,17 +22,33 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {lo, hi - lo};
 }
 
-// The element's own-space point under a screen point; false when the element is squashed
-// flat (a panel scaled to zero catches nothing).
-bool ScreenToLocal(const RectTransform& element, Vec2 screenPoint, Vec2& local) {
-  Vec3 scale = element.transform().lossyScale();
-  if (std::abs(scale.x) < kEpsilon || std::abs(scale.y) < kEpsilon) return false;
-  Vec3 p = element.transform().InverseTransformPoint(Vec3(screenPoint, 0.0f));
-  local = Vec2(p);
-  return true;
+Mat4 LocalMatrix(const Transform& t) {
+  return glm::translate(Mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+         glm::scale(Mat4(1.0f), t.localScale);
 }
 
-struct CollectState {
+// The screen bounds of a rectangle of `size` around `pivot` under a local-to-screen matrix.
+Rect Bounds(const Mat4& toScreen, Vec2 pivot, Vec2 size) {
+  Vec2 lo = -pivot * size, hi = lo + size;
+  Vec2 min(INFINITY), max(-INFINITY);
+  for (Vec2 corner : {lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)}) {
+    Vec2 p(toScreen * Vec4(corner, 0.0f, 1.0f));
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  return {min, max - min};
+}
+
+template <class T>
+T* Enabled(const Ref<T>& ref) {
+  T* t = ref.Get();
+  return t && t->enabled() ? t : nullptr;
+}
+
+}  // namespace
+
+struct UiLayout::CollectState {
+  Mat4 parentToScreen{1.0f};  // built on the way down instead of per element
   float alpha = 1.0f;
   bool blocks = true;
   bool clipped = false;
@@ -45,107 +56,136 @@ struct CollectState {
   int sortingOrder = 0;
 };
 
-void Collect(GameObject& object, CollectState state, std::vector<UiGraphic>& out) {
-  if (!object.activeInHierarchy()) return;
-  RectTransform* rt = object.GetComponent<RectTransform>();
-  if (!rt) return;  // not part of the user interface (canvases add their own)
-  if (Canvas* nested = object.GetComponent<Canvas>()) {
-    if (!nested->enabled()) return;
-    if (nested->overrideSorting) state.sortingOrder = nested->sortingOrder;
-  }
-  if (CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
-    state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
-    state.blocks =
-        group->ignoreParentGroups ? group->blocksRaycasts : state.blocks && group->blocksRaycasts;
-  }
-  auto add = [&](Component* graphic, bool raycastTarget) {
-    out.push_back({graphic, rt, UiLayout::ScreenRect(*rt), state.alpha,
-                   state.blocks && raycastTarget, state.clipped, state.clip, state.sortingOrder});
-  };
-  for (Image* image : object.GetComponents<Image>())
-    if (image->enabled()) add(image, image->raycastTarget);
-  for (Text* text : object.GetComponents<Text>())
-    if (text->enabled()) add(text, text->raycastTarget);
-  if (RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
-    Rect r = UiLayout::ScreenRect(*rt);
-    state.clip = state.clipped ? Intersect(state.clip, r) : r;
-    state.clipped = true;
-  }
-  for (Transform* child : object.transform().children()) Collect(child->gameObject(), state, out);
+// Looking components up by type is the costly part of a pass: each element keeps its own,
+// found again only when the set of components on its object changes.
+const RectTransform::Parts& UiLayout::PartsOf(RectTransform& element) {
+  RectTransform::Parts& parts = element.parts_;
+  uint64_t signature = 1469598103934665603ull;
+  for (auto& c : element.gameObject().components())
+    signature = (signature ^ c->InstanceId()) * 1099511628211ull;
+  if (signature == parts.signature) return parts;
+  GameObject& o = element.gameObject();
+  parts.signature = signature;
+  parts.canvas = o.GetComponent<Canvas>();
+  parts.group = o.GetComponent<CanvasGroup>();
+  parts.mask = o.GetComponent<RectMask2D>();
+  parts.layout = o.GetComponent<LayoutGroup>();
+  parts.fitter = o.GetComponent<ContentSizeFitter>();
+  parts.images.clear();
+  for (Image* image : o.GetComponents<Image>()) parts.images.push_back(image);
+  parts.texts.clear();
+  for (Text* text : o.GetComponents<Text>()) parts.texts.push_back(text);
+  return parts;
 }
 
-}  // namespace
+bool UiLayout::IsRootCanvas(RectTransform& element) {
+  Canvas* canvas = PartsOf(element).canvas.Get();
+  return canvas && canvas->isRootCanvas();
+}
+
+std::vector<Canvas*> UiLayout::RootCanvases(Scene& scene) {
+  std::vector<Canvas*> out;
+  EventSystem* events = EventSystem::Current();
+  if (events && &Engine::Current().scene() == &scene) {
+    for (Canvas* c : events->canvases())
+      if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    return out;
+  }
+  for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  return out;
+}
+
+// ---- Placing ----
 
 void UiLayout::Update(Scene& scene) {
-  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>())
-    if (canvas->isRootCanvas()) Update(*canvas);
+  for (Canvas* canvas : RootCanvases(scene)) Update(*canvas);
 }
 
 void UiLayout::Update(Canvas& rootCanvas) {
-  UpdateTree(rootCanvas.gameObject());
+  if (RectTransform* rt = rootCanvas.GetComponent<RectTransform>()) UpdateTree(*rt, nullptr);
 }
 
-void UiLayout::UpdateTree(GameObject& object) {
-  RectTransform* rt = object.GetComponent<RectTransform>();
-  if (!rt) return;
-  Place(*rt);
-  LayOutChildren(object);
-  for (Transform* child : object.transform().children())
-    if (child->gameObject().activeInHierarchy()) UpdateTree(child->gameObject());
+// Top down, each element sized from its parent's size: a container is placed and sized before
+// it arranges its children, and they before theirs.
+void UiLayout::UpdateTree(RectTransform& element, const RectTransform* parent) {
+  if (parent)
+    Place(element, *parent, parent->placedSize_);
+  else
+    Place(element);
+  LayOut(element);
+  for (Transform* child : element.transform().children()) {
+    GameObject& o = child->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    if (RectTransform* rt = o.GetComponent<RectTransform>()) UpdateTree(*rt, &element);
+  }
+}
+
+void UiLayout::LayOut(RectTransform& element) {
+  const RectTransform::Parts& parts = PartsOf(element);
+  if (ContentSizeFitter* fitter = Enabled(parts.fitter)) {
+    fitter->Fit();
+    Place(element);  // a new size may move it within its anchors
+  }
+  if (LayoutGroup* group = Enabled(parts.layout)) group->Arrange();
 }
 
 void UiLayout::Refresh(RectTransform& element) {
   std::vector<RectTransform*> chain{&element};
-  while (!IsRootCanvasObject(chain.back()->gameObject()))
+  while (!IsRootCanvas(*chain.back()))
     if (RectTransform* parent = chain.back()->parentRect())
       chain.push_back(parent);
     else
       break;
   // Top down: each container arranges its children before the next one down is placed.
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    Place(**it);
+    if (it == chain.rbegin())
+      Place(**it);
+    else
+      Place(**it, **std::prev(it), (*std::prev(it))->placedSize_);
     if (*it != &element) {
-      LayOutChildren((*it)->gameObject());
-    } else if (ContentSizeFitter* fitter = element.GetComponent<ContentSizeFitter>();
-               fitter && fitter->enabled()) {
+      LayOut(**it);
+    } else if (ContentSizeFitter* fitter = Enabled(PartsOf(element).fitter)) {
       fitter->Fit();
+      Place(element);
     }
   }
 }
 
-void UiLayout::LayOutChildren(GameObject& object) {
-  if (ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>();
-      fitter && fitter->enabled())
-    fitter->Fit();
-  if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->enabled())
-    group->Arrange();
-}
-
 void UiLayout::PlaceCanvas(Canvas& canvas) {
   float scale = canvas.scaleFactor();
-  Vec2 size = canvas.size();
+  Vec2 size = Input::screenSize() / scale;
   if (RectTransform* rt = canvas.GetComponent<RectTransform>()) {
     rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0.5f);
     rt->sizeDelta = size;
     rt->anchoredPosition = Vec2(0.0f);
-    rt->syncedAnchored_ = rt->anchoredPosition;
-    rt->syncedLocal_ = Vec2(canvas.transform().localPosition);
+    rt->placedSize_ = size;
   }
   // World space under a root canvas is screen pixels: the canvas's centre sits at the
   // screen's centre, one canvas unit `scale` pixels wide.
-  canvas.transform().SetPosition(Vec3(size * scale * 0.5f, 0.0f));
+  canvas.transform().SetPosition(Vec3(Input::screenSize() * 0.5f, 0.0f));
   canvas.transform().localScale = Vec3(scale);
+  if (RectTransform* rt = canvas.GetComponent<RectTransform>()) {
+    rt->syncedAnchored_ = rt->anchoredPosition;
+    rt->syncedLocal_ = Vec2(canvas.transform().localPosition);
+  }
 }
 
 void UiLayout::Place(RectTransform& element) {
-  if (IsRootCanvasObject(element.gameObject())) {
-    PlaceCanvas(*element.GetComponent<Canvas>());
+  if (IsRootCanvas(element)) {
+    PlaceCanvas(*PartsOf(element).canvas);
     return;
   }
-  RectTransform* parent = element.parentRect();
-  if (!parent) return;  // not under a rectangle: its Transform alone says where it is
-  Vec2 parentSize = parent->size();
-  Vec2 parentMin = -parent->pivot * parentSize;
+  if (RectTransform* parent = element.parentRect()) {
+    Place(element, *parent, parent->size());
+  } else {
+    element.placedSize_ = element.sizeDelta;  // not under a rectangle: only its Transform
+  }
+}
+
+void UiLayout::Place(RectTransform& element, const RectTransform& parent, Vec2 parentSize) {
+  element.placedSize_ = element.SizeIn(parentSize);
+  Vec2 parentMin = -parent.pivot * parentSize;
   Vec2 anchorPoint =
       parentMin +
       parentSize * (element.anchorMin + (element.anchorMax - element.anchorMin) * element.pivot);
@@ -165,24 +205,56 @@ void UiLayout::Place(RectTransform& element) {
 }
 
 Rect UiLayout::ScreenRect(const RectTransform& element) {
-  Rect r = element.rect();
-  Mat4 m = element.transform().localToWorldMatrix();
-  Vec2 lo(INFINITY), hi(-INFINITY);
-  for (Vec2 corner : {r.min, Vec2(r.max().x, r.min.y), r.max(), Vec2(r.min.x, r.max().y)}) {
-    Vec2 p(m * Vec4(corner, 0.0f, 1.0f));
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
+  return Bounds(element.transform().localToWorldMatrix(), element.pivot, element.placedSize_);
+}
+
+// ---- Listing what is drawn and hit ----
+
+void UiLayout::Collect(RectTransform& element, CollectState state, std::vector<UiGraphic>& out) {
+  const RectTransform::Parts& parts = PartsOf(element);
+  if (Canvas* nested = parts.canvas.Get()) {
+    if (!nested->enabled()) return;
+    if (nested->overrideSorting) state.sortingOrder = nested->sortingOrder;
   }
-  return {lo, hi - lo};
+  if (CanvasGroup* group = Enabled(parts.group)) {
+    state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
+    state.blocks =
+        group->ignoreParentGroups ? group->blocksRaycasts : state.blocks && group->blocksRaycasts;
+  }
+  Mat4 toScreen = state.parentToScreen * LocalMatrix(element.transform());
+  state.parentToScreen = toScreen;
+  if (!parts.images.empty() || !parts.texts.empty() || parts.mask) {
+    Rect screen = Bounds(toScreen, element.pivot, element.placedSize_);
+    auto add = [&](Component* graphic, bool raycastTarget) {
+      out.push_back({graphic, &element, screen, state.alpha, state.blocks && raycastTarget,
+                     state.clipped, state.clip, state.sortingOrder});
+    };
+    for (auto& image : parts.images)
+      if (Image* i = Enabled(image)) add(i, i->raycastTarget);
+    for (auto& text : parts.texts)
+      if (Text* t = Enabled(text)) add(t, t->raycastTarget);
+    if (Enabled(parts.mask)) {
+      state.clip = state.clipped ? Intersect(state.clip, screen) : screen;
+      state.clipped = true;
+    }
+  }
+  for (Transform* child : element.transform().children()) {
+    GameObject& o = child->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    if (RectTransform* rt = o.GetComponent<RectTransform>()) Collect(*rt, state, out);
+  }
 }
 
 std::vector<UiGraphic> UiLayout::Graphics(Scene& scene) {
   std::vector<UiGraphic> out;
-  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
-    if (!canvas->isRootCanvas() || !canvas->enabled()) continue;
+  for (Canvas* canvas : RootCanvases(scene)) {
+    RectTransform* rt = canvas->GetComponent<RectTransform>();
+    if (!rt) continue;
     CollectState state;
     state.sortingOrder = canvas->sortingOrder;
-    Collect(canvas->gameObject(), state, out);
+    if (Transform* above = canvas->transform().parent())
+      state.parentToScreen = above->localToWorldMatrix();
+    Collect(*rt, state, out);
   }
   std::stable_sort(out.begin(), out.end(), [](const UiGraphic& a, const UiGraphic& b) {
     return a.sortingOrder < b.sortingOrder;
@@ -192,11 +264,15 @@ std::vector<UiGraphic> UiLayout::Graphics(Scene& scene) {
 
 const UiGraphic* UiLayout::HitTest(const std::vector<UiGraphic>& graphics, Vec2 screenPoint) {
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    if (!it->catchesHits) continue;
+    if (!it->catchesHits || !it->screenRect.Contains(screenPoint)) continue;
     if (it->clipped && !it->clip.Contains(screenPoint)) continue;
-    Vec2 local;
-    if (ScreenToLocal(*it->rect, screenPoint, local) && it->rect->rect().Contains(local))
-      return &*it;
+    // The bounds hold; a turned element must also hold the point in its own rectangle.
+    const RectTransform& rt = *it->rect;
+    Vec3 scale = rt.transform().lossyScale();
+    if (std::abs(scale.x) < kEpsilon || std::abs(scale.y) < kEpsilon) continue;  // squashed
+    Vec2 local(rt.transform().InverseTransformPoint(Vec3(screenPoint, 0.0f)));
+    Vec2 lo = -rt.pivot * rt.placedSize_;
+    if (Rect{lo, rt.placedSize_}.Contains(local)) return &*it;
   }
   return nullptr;
 }

@@ -10,11 +10,11 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class Canvas;
-class RectTransform;
 
 // An Image or a Text as the frame shows it.
 struct UiGraphic {
@@ -36,13 +36,15 @@ class UiLayout {
   // Brings one element and the chain above it up to date (for reading its rectangle between
   // passes).
   static void Refresh(RectTransform& element);
-  // Places one element in its parent's rectangle as things stand (layout groups use it).
+  // Places one element in its parent's rectangle as things stand.
   static void Place(RectTransform& element);
+  // The same, the parent's size already known (layout groups placing their children).
+  static void Place(RectTransform& element, const RectTransform& parent, Vec2 parentSize);
   // The screen bounds as of the last placement: cheap, for drawing right after Update.
   static Rect ScreenRect(const RectTransform& element);
 
-  // The enabled Images and Texts of the active canvases, back to front: by sorting order,
-  // then hierarchy order (later siblings on top).
+  // The enabled Images and Texts of the active canvases as of the last Update, back to
+  // front: by sorting order, then hierarchy order (later siblings on top).
   static std::vector<UiGraphic> Graphics(Scene& scene);
   // The topmost graphic that catches hits at a screen point, or null.
   static const UiGraphic* HitTest(const std::vector<UiGraphic>& graphics, Vec2 screenPoint);
@@ -50,9 +52,14 @@ class UiLayout {
   static bool GroupsAllowInteraction(const GameObject& object);
 
  private:
+  struct CollectState;
+  static std::vector<Canvas*> RootCanvases(Scene& scene);
+  static const RectTransform::Parts& PartsOf(RectTransform& element);
+  static bool IsRootCanvas(RectTransform& element);
   static void PlaceCanvas(Canvas& canvas);
-  static void LayOutChildren(GameObject& object);
-  static void UpdateTree(GameObject& object);
+  static void UpdateTree(RectTransform& element, const RectTransform* parent);
+  static void LayOut(RectTransform& element);
+  static void Collect(RectTransform& element, CollectState state, std::vector<UiGraphic>& out);
 };
 
 }  // namespace engine
