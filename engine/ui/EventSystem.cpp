@@ -34,6 +34,10 @@ void Send(GameObject* target, Call call) {
 
 }  // namespace
 
+EventSystem::EventSystem() {
+  if (Engine::HasCurrent()) Engine::Current().System<Input>();
+}
+
 EventSystem* EventSystem::Current() {
   return Engine::HasCurrent() ? Engine::Current().FindSystem<EventSystem>() : nullptr;
 }

@@ -31,6 +31,9 @@ class EventSystem : public EngineSystem {
 
   float pixelDragThreshold = 10.0f;
 
+  // Makes sure the input it reads exists, so that it is not added in the middle of a frame.
+  EventSystem();
+
   // The current engine's event system, or null when it has none.
   static EventSystem* Current();
   // The pointer is over an element that catches hits (as of this frame).

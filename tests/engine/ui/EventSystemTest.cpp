@@ -229,6 +229,46 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhileInteractable) {
   EXPECT_EQ(clicks, 2);
 }
 
+// How the inventory moves an icon: lifted out of its slot to the top, following the finger,
+// and put back when the drag ends.
+struct LiftedIcon : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+  Ref<RectTransform> top;
+  Transform* home = nullptr;
+  void OnBeginDrag(PointerEventData&) override {
+    home = transform().parent();
+    transform().SetParent(&top->transform());
+    transform().SetAsLastSibling();
+    GetComponent<Image>()->raycastTarget = false;
+  }
+  void OnDrag(PointerEventData& e) override { transform().SetPosition(Vec3(e.position, 0)); }
+  void OnEndDrag(PointerEventData&) override {
+    transform().SetParent(home);
+    GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+    GetComponent<Image>()->raycastTarget = true;
+  }
+};
+
+TEST_F(EventSystemTest, AnIconLiftedOutOfItsSlotFollowsTheFingerAndComesBack) {
+  RectTransform& slot = ui.Element("Slot", {-400, 0}, {100, 100});
+  RectTransform& icon = ui.Element("Icon", slot, {0, 0}, {80, 80});
+  RectTransform& equip = ui.Element("WeaponSlot", {400, 0}, {120, 120});
+  RectTransform& top = ui.Element("Top", {0, 0}, {0, 0});
+  icon.gameObject().AddComponent<LiftedIcon>()->top = top;
+  DropZone& zone = Add<DropZone>(equip);
+
+  ui.Press(0, {560, 540});
+  ui.Move(0, {600, 560});
+  EXPECT_EQ(icon.transform().parent(), &top.transform());
+  EXPECT_EQ(icon.GetScreenRect().center(), Vec2(600, 560)) << "under the finger";
+  ui.Move(0, {1360, 540});
+  EXPECT_EQ(EventSystem::Current()->RaycastAt({1360, 540}), &equip.gameObject())
+      << "the lifted icon lets the target under it be hit";
+  ui.Release(0);
+  EXPECT_EQ(zone.dropped, "Icon");
+  EXPECT_EQ(icon.transform().parent(), &slot.transform());
+  EXPECT_EQ(icon.GetScreenRect().center(), Vec2(560, 540)) << "back in its slot";
+}
+
 // What the look field needs: a press is known to per-frame calls in the frame it began.
 struct PressWatcher : Component, IPointerDownHandler, IPointerUpHandler {
   bool pressed = false;
