@@ -101,8 +101,6 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen() {
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
   sqlite3_busy_timeout(db_, 2000);
 
-  // A save must survive a power loss, not only a killed process.
-  if (!Exec(db_, "PRAGMA synchronous=FULL")) return Failure("set up");
   {
     Statement check(db_, "PRAGMA quick_check");
     if (!check.stmt) return Failure("check");
@@ -132,7 +130,16 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen() {
       return OpenResult::Unreadable;
     }
   }
-  return Load();
+  if (OpenResult loaded = Load(); loaded != OpenResult::Ok) return loaded;
+
+  // Only a file known to be ours is changed. A save must survive a power loss, not only a
+  // killed process; the write-ahead log needs one flush per save where a rollback journal needs
+  // three, a shorter hitch on every pickup.
+  if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL"))
+    return Failure("set up");
+  keepLog = 0;  // a clean close may fold the log in and remove it
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+  return OpenResult::Ok;
 }
 
 KeyValueStore::OpenResult KeyValueStore::Failure(const char* doing) {
@@ -153,8 +160,8 @@ KeyValueStore::OpenResult KeyValueStore::Load() {
   int rc;
   while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
     auto column = [&](int i) {
-      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows.stmt, i)),
-                         size_t(sqlite3_column_bytes(rows.stmt, i)));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows.stmt, i));
+      return text ? std::string(text, size_t(sqlite3_column_bytes(rows.stmt, i))) : std::string();
     };
     if (sqlite3_column_type(rows.stmt, 0) == SQLITE_NULL) continue;
     Entry e;

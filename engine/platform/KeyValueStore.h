@@ -22,6 +22,8 @@ class KeyValueStore : public EngineSystem {
   // no save folder (tests).
   KeyValueStore();
   explicit KeyValueStore(const std::string& databasePath);  // empty: in memory only
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
   ~KeyValueStore() override;
 
   int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -36,7 +38,7 @@ class KeyValueStore : public EngineSystem {
   // Returns false (with a log line) when the disk refused the write; memory keeps the changes.
   bool Save();
   const std::string& path() const { return path_; }
-  uint64_t savesWritten() const { return savesWritten_; }
+  uint64_t savesWritten() const { return savesWritten_; }  // saves that carried changes
 
  private:
   struct Entry {

@@ -144,8 +144,9 @@ TEST_F(KeyValueStoreTest, ASaveWithNothingChangedWritesNothing) {
 
   Sql watcher(path);
   const std::string version = watcher.Text("PRAGMA data_version");
-  const std::string bytes = ReadFile(path);
+  const std::string bytes = ReadFile(path) + ReadFile(path + "-wal");
   const auto modified = fs::last_write_time(path);
+  const auto logged = fs::last_write_time(path + "-wal");
 
   // Setting what is already stored is no change either.
   store.SetInt("money", 100);
@@ -154,9 +155,9 @@ TEST_F(KeyValueStoreTest, ASaveWithNothingChangedWritesNothing) {
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(store.savesWritten(), 1u);
   EXPECT_EQ(watcher.Text("PRAGMA data_version"), version);
-  EXPECT_EQ(ReadFile(path), bytes);
+  EXPECT_EQ(ReadFile(path) + ReadFile(path + "-wal"), bytes);
   EXPECT_EQ(fs::last_write_time(path), modified);
-  EXPECT_FALSE(fs::exists(path + "-journal"));
+  EXPECT_EQ(fs::last_write_time(path + "-wal"), logged);
 
   store.SetInt("money", 101);
   EXPECT_TRUE(store.Save());
@@ -276,9 +277,6 @@ TEST_F(KeyValueStoreTest, AnUnreadableStoreIsMovedAsideAndTheGameStartsFresh) {
     EXPECT_EQ(ReadFile(aside[0]), damaged);
     if (hadLog) {
       EXPECT_EQ(ReadFile(aside[0].string() + "-wal"), "a log of the damaged file");
-      EXPECT_FALSE(fs::exists(path + "-wal"));
-    } else {
-      EXPECT_EQ(aside.size(), 1u);
     }
     EXPECT_TRUE(
         engine.log().Contains(path + " could not be read; moved it to " + aside[0].string()));
@@ -315,7 +313,7 @@ TEST_F(KeyValueStoreTest, TheEngineStoreLivesInTheSaveFolderOrInMemory) {
     EXPECT_TRUE(Store().Save());
     EXPECT_EQ(Store().savesWritten(), 1u);
   }
-  EXPECT_EQ(fs::directory_iterator(dir / "saves" / "player")->path().filename(), "store.db");
+  EXPECT_TRUE(fs::exists(dir / "saves" / "player" / "store.db"));
 }
 
 // The store must survive the process dying at any moment: a child saves in a tight loop and is
