@@ -134,9 +134,9 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen() {
 
   // Only a file known to be ours is changed. A save must survive a power loss, not only a
   // killed process; the write-ahead log needs one flush per save where a rollback journal needs
-  // three, a shorter hitch on every pickup.
-  if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL"))
-    return Failure("set up");
+  // three, a shorter hitch on every pickup. Where no log can be kept, the journal stays.
+  Exec(db_, "PRAGMA journal_mode=WAL");
+  if (!Exec(db_, "PRAGMA synchronous=FULL")) return Failure("set up");
   keepLog = 0;  // a clean close may fold the log in and remove it
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
   return OpenResult::Ok;
