@@ -184,7 +184,7 @@ bool KeyValueStore::MoveAside() {
   std::error_code ec;
   for (int n = 2; fs::exists(aside, ec); ++n)
     aside = path_ + ".unreadable-" + UtcStamp() + "-" + std::to_string(n);
-  // The journal belongs to the damaged file: left behind, it would be replayed into the fresh one.
+  // Journal and log belong to the damaged file: left behind, they would meet the fresh one.
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
     const std::string from = path_ + suffix;
     if (!fs::exists(from, ec)) continue;
