@@ -49,13 +49,23 @@ bool EventSystem::IsPointerOverUI(int pointerId) {
 }
 
 GameObject* EventSystem::RaycastAt(Vec2 screenPoint) const {
+  Scene& scene = Engine::Current().scene();
+  UiLayout::Update(scene);
+  std::vector<UiGraphic> graphics = UiLayout::Graphics(scene);
+  const UiGraphic* hit = UiLayout::HitTest(graphics, screenPoint);
+  return hit ? &hit->graphic->gameObject() : nullptr;
+}
+
+GameObject* EventSystem::HitAt(Vec2 screenPoint) const {
   const UiGraphic* hit = UiLayout::HitTest(graphics_, screenPoint);
   return hit ? &hit->graphic->gameObject() : nullptr;
 }
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {
   auto it = pointers_.find(pointerId);
-  return it == pointers_.end() ? nullptr : &it->second.data;
+  if (it == pointers_.end()) return nullptr;
+  Sync(it->second);  // an object destroyed since reads as null
+  return &it->second.data;
 }
 
 std::vector<Canvas*> EventSystem::canvases() const {
@@ -101,6 +111,7 @@ void EventSystem::BeginFrame() {
     pointers_[kMousePointer].gone = false;  // the mouse stays, pressed or not
     lastMouse_ = mouse;
   }
+  graphics_.clear();
 }
 
 void EventSystem::Track(int id, Vec2 position, Vec2 delta, bool pressed, bool released,
@@ -109,7 +120,7 @@ void EventSystem::Track(int id, Vec2 position, Vec2 delta, bool pressed, bool re
   p.data.pointerId = id;
   p.data.position = position;
   p.data.delta = pressed ? Vec2(0.0f) : delta;
-  p.enter = RaycastAt(position);
+  p.enter = HitAt(position);
   if (pressed) Press(p);
   if (released) {
     if (p.pressed) Release(p, canceled);

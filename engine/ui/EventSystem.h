@@ -39,7 +39,7 @@ class EventSystem : public EngineSystem {
   // The pointer is over an element that catches hits (as of this frame).
   static bool IsPointerOverUI(int pointerId);
 
-  // The object that catches hits at a screen point, as of this frame's hit test.
+  // The object that catches hits at a screen point, as things stand now.
   GameObject* RaycastAt(Vec2 screenPoint) const;
   // What is known of a pointer this frame, or null.
   const PointerEventData* pointer(int pointerId) const;
@@ -64,10 +64,11 @@ class EventSystem : public EngineSystem {
   void Release(Pointer& p, bool canceled);
   void Drag(Pointer& p);
   static void Sync(Pointer& p);
+  GameObject* HitAt(Vec2 screenPoint) const;  // against this frame's list
 
-  std::map<int, Pointer> pointers_;
+  mutable std::map<int, Pointer> pointers_;  // mutable: reading refreshes its objects
   std::vector<Ref<Canvas>> canvases_;
-  std::vector<UiGraphic> graphics_;
+  std::vector<UiGraphic> graphics_;  // only while delivering: it holds plain pointers
   Vec2 lastMouse_{0.0f};
 };
 

@@ -205,6 +205,22 @@ TEST_F(EventSystemTest, ACanceledTouchNeitherClicksNorDrops) {
   EXPECT_EQ(Take(), (Log{"up Icon 0", "end Icon 0"}));
 }
 
+TEST_F(EventSystemTest, AnElementDestroyedUnderAHeldFingerIsForgotten) {
+  RectTransform& icon = ui.Element("Icon", {0, 0}, {100, 100});
+  Add<Pressable>(icon);
+  Add<Draggable>(icon);
+  ui.Press(0, {960, 540});
+  ui.Move(0, {990, 540});
+  Take();
+  Destroy(icon.gameObject());
+  ui.Frame();
+  EXPECT_FALSE(EventSystem::IsPointerOverUI(0));
+  EXPECT_EQ(EventSystem::Current()->pointer(0)->pointerDrag, nullptr);
+  ui.Move(0, {1000, 540});
+  ui.Release(0);
+  EXPECT_EQ(Take(), Log{});
+}
+
 TEST_F(EventSystemTest, ButtonsClickOnlyWhileInteractable) {
   RectTransform& element = ui.Element("Button", {0, 0}, {100, 100});
   Button* button = element.gameObject().AddComponent<Button>();
