@@ -55,7 +55,7 @@ void Animator::Bind(AnimatorController* asset, bool keepParameters) const {
   for (const AnimatorLayer& layer : asset->layers) {
     LayerRun run;
     run.current.state = layer.defaultIndex;
-    run.weight = layer.weight;
+    run.weight = layers_.empty() ? 1.0f : layer.weight;  // the base layer plays in full
     layers_.push_back(run);
   }
 }
@@ -150,6 +150,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
     Warn("layer " + std::to_string(layer), "no such");
     return;
   }
+  if (layer == 0) return;  // the base layer plays in full
   layers_[layer].weight = std::isnan(weight) ? 0.0f : Clamp01(weight);
 }
 
@@ -231,7 +232,7 @@ void Animator::StepLayer(int l, double seconds, Vec3& motion) {
   constexpr int kMaxTransitionsPerStep = 64;
   const AnimatorLayer& layer = bound_->layers[l];
   LayerRun& run = layers_[l];
-  const float weight = l == 0 ? 1.0f : run.weight;
+  const float weight = run.weight;
   const bool fires = weight > 0;  // a layer that shows nothing reaches none of its moments
   double offset = 0;
   bool canTakeAtOnce = true;  // one transition per instant, as the editor's graphs expect

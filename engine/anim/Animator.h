@@ -56,6 +56,7 @@ class Animator : public Component {
 
   int layerCount() const;
   int GetLayerIndex(std::string_view layerName) const;
+  // Weights are 0 to 1; the base layer (0) always plays in full.
   float GetLayerWeight(int layer) const;
   void SetLayerWeight(int layer, float weight);
   bool IsInTransition(int layer) const;

@@ -24,8 +24,9 @@
 //         "anyState": [ { "to": "Defeat", "conditions": [ { "parameter": "attack" } ] } ] } ] }
 //
 // Parameters: "bool", "float", "int" or "trigger"; "default" is optional (false or 0).
-// Layers: "weight" is the starting weight, 0 to 1 (default 1); "defaultState" the state the
-//   layer starts in (default: its first state).
+// Layers: "weight" is the starting weight, 0 to 1 (default 1; the first layer always plays in
+//   full); a layer of weight 0 plays unseen and fires no events. "defaultState" is the state
+//   the layer starts in (default: its first state).
 // States: "length" of one play in seconds (above 0); "loop" (false); "speed" (1, not negative),
 //   multiplied by the float "speedParameter" when given; "pose" for the character rig (idle,
 //   run, fall, roll, climb, climb_up, defeat, attack; empty shows the layer below);

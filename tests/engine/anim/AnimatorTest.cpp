@@ -265,6 +265,8 @@ TEST_F(AnimWorld, LayerWeightsStayBetweenZeroAndOne) {
   EXPECT_FLOAT_EQ(anim->GetLayerWeight(1), 1);
   anim->SetLayerWeight(1, -2);
   EXPECT_FLOAT_EQ(anim->GetLayerWeight(1), 0);
+  anim->SetLayerWeight(0, 0.2f);
+  EXPECT_FLOAT_EQ(anim->GetLayerWeight(0), 1);
   anim->SetLayerWeight(5, 1);  // no such layer
   EXPECT_EQ(anim->layerCount(), 2);
   EXPECT_FALSE(anim->IsInTransition(5));
