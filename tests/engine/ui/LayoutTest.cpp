@@ -2,9 +2,11 @@
 
 #include "UiWorld.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
@@ -101,6 +103,33 @@ TEST(RectLayout, ScaleShrinksTheRectangleAroundThePivot) {
   RectTransform& popup = ui.Element("Popup", {0, 0}, {200, 100});
   popup.transform().localScale = Vec3(0.5f);
   ExpectRect(popup.GetScreenRect(), {910, 515}, {100, 50});
+}
+
+TEST(Graphics, ListBackToFrontWithGroupAlphaAndClipping) {
+  UiWorld ui;
+  RectTransform& popup = ui.Element("Popup", {0, 0}, {400, 300});
+  popup.gameObject().AddComponent<Canvas>()->overrideSorting = true;
+  popup.GetComponent<Canvas>()->sortingOrder = 1;
+  RectTransform& hud = ui.Element("Hud", {0, 0}, {1920, 1080});
+  hud.gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+  RectTransform& view = ui.Element("View", hud, {0, 0}, {200, 200});
+  view.gameObject().AddComponent<RectMask2D>();
+  view.gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+  ui.Element("Row", view, {0, 150}, {200, 200});
+  ui.Element("Hidden", hud, {0, 0}, {10, 10}).gameObject().SetActive(false);
+  ui.Frame();
+
+  std::vector<UiGraphic> list = UiLayout::Graphics(ui.engine.scene());
+  ASSERT_EQ(list.size(), 4u);
+  const char* order[] = {"Hud", "View", "Row", "Popup"};  // the popup's canvas sorts last
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list[i].graphic->name(), order[i]);
+  EXPECT_EQ(list[0].alpha, 0.5f);
+  EXPECT_EQ(list[2].alpha, 0.25f) << "groups multiply";
+  EXPECT_FALSE(list[1].clipped) << "a mask clips what is below it, not itself";
+  EXPECT_TRUE(list[2].clipped);
+  ExpectRect(list[2].clip, {860, 440}, {200, 200});
+  ExpectRect(list[2].screenRect, {860, 590}, {200, 200});
+  EXPECT_EQ(list[3].sortingOrder, 1);
 }
 
 TEST(LayoutGroups, AColumnStacksChildrenFromTheTop) {
