@@ -22,6 +22,8 @@
 
 namespace engine {
 
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "polygon references are kept as 32 bits");
+
 namespace {
 
 constexpr int kQueryNodes = 4096;
@@ -180,6 +182,7 @@ void NavMesh::Unload() {
   query_.reset();
   navMesh_.reset();
   surface_.Clear();
+  lastTarget_ = Vec3(NAN);
   builtFor_ = nullptr;
   source_ = NavMeshSource::None;
 }
@@ -388,10 +391,15 @@ bool NavMesh::RequestDestination(NavMeshAgent& agent) {
   dtCrowdAgent* ag = CrowdAgent(agent);
   if (!ag) return false;
   const Vec3& target = agent.destination_;
-  const float extents[3] = {kReach, settings.agentHeight * 2, kReach};
-  dtPolyRef ref = 0;
-  float nearest[3];
-  query_->findNearestPoly(&target.x, extents, &Filter(), &ref, nearest);
+  if (target != lastTarget_) {
+    const float extents[3] = {kReach, settings.agentHeight * 2, kReach};
+    dtPolyRef ref = 0;
+    query_->findNearestPoly(&target.x, extents, &Filter(), &ref, &lastTargetOnMesh_.x);
+    lastTarget_ = target;
+    lastTargetRef_ = ref;
+  }
+  const dtPolyRef ref = lastTargetRef_;
+  const float* nearest = &lastTargetOnMesh_.x;
   if (!ref) return false;
 
   // A target that keeps moving a little (a walking player) must not restart the search each

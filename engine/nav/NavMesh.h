@@ -5,6 +5,7 @@
 // Agents are DetourCrowd agents; the crowd steps after the per-frame calls and moves each
 // agent's object along the surface.
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +115,10 @@ class NavMesh : public EngineSystem {
   std::unique_ptr<dtNavMeshQuery, Deleter> query_;
   std::unique_ptr<dtCrowd, Deleter> crowd_;
   NavSurface surface_;
+  // The last destination looked up: a crowd chasing one player asks for the same point.
+  Vec3 lastTarget_{NAN};
+  unsigned int lastTargetRef_ = 0;
+  Vec3 lastTargetOnMesh_{0.0f};
   int crowdCapacity_ = 0;
   std::vector<NavMeshAgent*> agents_;  // enabled agents, on the mesh or waiting for it
   const Scene* builtFor_ = nullptr;
