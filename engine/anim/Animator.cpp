@@ -238,13 +238,15 @@ void Animator::StepLayer(int l, double seconds, Vec3& motion) {
   bool canTakeAtOnce = true;  // one transition per instant, as the editor's graphs expect
   for (int taken = 0; taken < kMaxTransitionsPerStep; ++taken) {
     if (!run.transition) {
-      double wait = 0;
-      const AnimatorTransition* t = NextTransition(layer, run, canTakeAtOnce, seconds, wait);
+      double wait = 0, exitPoint = -1;
+      const AnimatorTransition* t =
+          NextTransition(layer, run, canTakeAtOnce, seconds, wait, exitPoint);
       if (!t) {
         Advance(layer, fires, run.current, seconds, offset, weight, motion);
         return;
       }
-      Advance(layer, fires, run.current, wait, offset, weight, motion);
+      // Up to the exit point exactly, so that an event placed on it is not lost to rounding.
+      Advance(layer, fires, run.current, wait, offset, weight, motion, exitPoint);
       seconds -= wait;
       offset += wait;
       for (const AnimatorCondition& c : t->conditions)
@@ -262,15 +264,17 @@ void Animator::StepLayer(int l, double seconds, Vec3& motion) {
     }
     // Both states play through the transition; the one being left keeps its events.
     const double duration = run.transition->duration;
-    const double use = std::min(seconds, std::max(0.0, duration - run.elapsed));
-    const float blend = static_cast<float>(Clamp01(float((run.elapsed + use * 0.5) / duration)));
+    const double left = std::max(0.0, duration - run.elapsed);
+    const bool ends = seconds >= left;
+    const double use = ends ? left : seconds;
+    const float blend = Clamp01(static_cast<float>((run.elapsed + use * 0.5) / duration));
     Advance(layer, fires, run.current, use, offset, weight * (1 - blend), motion);
     Advance(layer, fires, run.next, use, offset, weight * blend, motion);
     run.elapsed += use;
     seconds -= use;
     offset += use;
     if (use > 0) canTakeAtOnce = true;
-    if (run.elapsed < duration) return;
+    if (!ends) return;
     run.current = run.next;
     run.transition = nullptr;
   }
@@ -278,33 +282,36 @@ void Animator::StepLayer(int l, double seconds, Vec3& motion) {
 }
 
 const AnimatorTransition* Animator::NextTransition(const AnimatorLayer& layer, const LayerRun& run,
-                                                   bool canTakeAtOnce, double seconds,
-                                                   double& wait) const {
+                                                   bool canTakeAtOnce, double seconds, double& wait,
+                                                   double& exitPoint) const {
   const AnimatorTransition* best = nullptr;
-  double bestWait = std::numeric_limits<double>::infinity();
+  double bestWait = std::numeric_limits<double>::infinity(), bestPoint = -1;
   const AnimatorState& state = layer.states[run.current.state];
   auto consider = [&](const AnimatorTransition& t) {
     if (!ConditionsHold(t)) return;
-    double w = t.hasExitTime ? ExitWait(state, run.current, t.exitTime, seconds) : 0.0;
+    double point = -1;
+    double w = t.hasExitTime ? ExitWait(state, run.current, t.exitTime, seconds, point) : 0.0;
     if (w < 0 || (w == 0 && !canTakeAtOnce)) return;
     if (w < bestWait) {
       best = &t;
       bestWait = w;
+      bestPoint = point;
     }
   };
   for (const AnimatorTransition& t : layer.anyState)
     if (t.toIndex != run.current.state || t.canTransitionToSelf) consider(t);
   for (int i : layer.outgoing[run.current.state]) consider(layer.transitions[i]);
   wait = best ? bestWait : 0.0;
+  exitPoint = bestPoint;
   return best;
 }
 
 double Animator::ExitWait(const AnimatorState& state, const Playback& p, float exitTime,
-                          double seconds) const {
+                          double seconds, double& point) const {
   const double rate = Rate(state);
   if (rate <= 0) return -1;
   const double t0 = p.time;
-  double point = exitTime;
+  point = exitTime;
   if (state.loop && exitTime < 1) {
     // Every loop passes the exit time again.
     double k = p.fresh ? std::ceil(t0 - exitTime) : std::floor(t0 - exitTime) + 1;
@@ -351,13 +358,13 @@ double Animator::Rate(const AnimatorState& state) const {
 }
 
 void Animator::Advance(const AnimatorLayer& layer, bool fires, Playback& p, double seconds,
-                       double stepOffset, float motionWeight, Vec3& motion) {
+                       double stepOffset, float motionWeight, Vec3& motion, double endAt) {
   if (seconds <= 0) return;
   const AnimatorState& state = layer.states[p.state];
   const double rate = Rate(state);
   if (rate <= 0) return;
   const double t0 = p.time;
-  const double t1 = t0 + seconds * rate;
+  const double t1 = endAt >= 0 ? endAt : t0 + seconds * rate;
 
   // A clip that ends stops moving its object once it has played.
   const double played = state.loop ? t1 - t0 : std::clamp(t1, 0.0, 1.0) - std::clamp(t0, 0.0, 1.0);

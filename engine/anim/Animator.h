@@ -113,14 +113,17 @@ class Animator : public Component {
   void Warn(const std::string& name, const char* what) const;
 
   void StepLayer(int layer, double seconds, Vec3& motion);
+  // The transition to take within `seconds`, the wait until it and its exit point (or -1).
   const AnimatorTransition* NextTransition(const AnimatorLayer& layer, const LayerRun& run,
-                                           bool canTakeAtOnce, double seconds, double& wait) const;
-  double ExitWait(const AnimatorState& state, const Playback& p, float exitTime,
-                  double seconds) const;
+                                           bool canTakeAtOnce, double seconds, double& wait,
+                                           double& exitPoint) const;
+  double ExitWait(const AnimatorState& state, const Playback& p, float exitTime, double seconds,
+                  double& point) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
   double Rate(const AnimatorState& state) const;  // normalised time per second
+  // Plays `seconds` of a state (ending at normalised time `endAt` when given).
   void Advance(const AnimatorLayer& layer, bool fires, Playback& p, double seconds,
-               double stepOffset, float motionWeight, Vec3& motion);
+               double stepOffset, float motionWeight, Vec3& motion, double endAt = -1);
   AnimatorStateInfo Info(int layer, const Playback& p) const;
   void Dispatch(const std::vector<DueEvent>& events);
 

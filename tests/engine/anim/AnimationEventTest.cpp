@@ -96,6 +96,24 @@ TEST_F(AnimWorld, AClipThatEndsFiresItsFirstAndLastMomentsOnce) {
   EXPECT_EQ(probe->heard, (Heard{"push", "landed"}));
 }
 
+constexpr const char* kCombo = R"({
+  "layers": [ { "name": "Base", "states": [
+    { "name": "Slash", "length": 0.3, "events": [ { "time": 0.7, "function": "Say", "arg": "cut" },
+                                                  { "time": 1, "function": "Say", "arg": "done" } ] },
+    { "name": "Idle", "length": 1, "loop": true } ],
+   "transitions": [ { "from": "Slash", "to": "Idle", "hasExitTime": true, "exitTime": 1 } ] } ] })";
+
+TEST_F(AnimWorld, AnEventOnTheExitPointFiresBeforeTheStateIsLeft) {
+  Use(kCombo);
+  for (float step : {0.07f, 0.11f, 0.13f}) {
+    anim->Rebind();
+    probe->heard.clear();
+    for (int i = 0; i < 10; ++i) anim->Update(step);
+    EXPECT_EQ(probe->heard, (Heard{"cut", "done"})) << "steps of " << step << " s";
+    EXPECT_EQ(State(), "Idle");
+  }
+}
+
 constexpr const char* kRelay = R"({
   "layers": [ { "name": "Base", "states": [
     { "name": "Swing", "length": 1, "loop": true,
