@@ -1,0 +1,66 @@
+// Per-frame cost of the engine core: many components, routines and tweens in one frame.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tween.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+
+struct Spinner : Component {
+  float angle = 0;
+  void Update() override { angle += Time::deltaTime(); }
+};
+
+void BM_FrameWithUpdates(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < state.range(0); ++i)
+    engine.scene().CreateObject("Spinner").AddComponent<Spinner>();
+  engine.Frame(kFrame);
+  for (auto _ : state) engine.Frame(kFrame);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+Routine WaitForever() {
+  for (;;) co_await NextFrame();
+}
+
+void BM_FrameWithRoutines(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < state.range(0); ++i) Routines::Start(WaitForever());
+  engine.Frame(kFrame);
+  for (auto _ : state) engine.Frame(kFrame);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithTweens(benchmark::State& state) {
+  Engine engine;
+  std::vector<Transform*> targets;
+  for (int i = 0; i < state.range(0); ++i)
+    targets.push_back(&engine.scene().CreateObject("Notice").transform());
+  // Long enough never to finish while measured.
+  for (Transform* t : targets) Tween::Scale(*t, Vec3(2), 1e6f).SetEase(Ease::OutBack);
+  engine.Frame(kFrame);
+  for (auto _ : state) engine.Frame(kFrame);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// An empty frame: what the numbers above include regardless of their load.
+void BM_EmptyFrame(benchmark::State& state) {
+  Engine engine;
+  for (auto _ : state) engine.Frame(kFrame);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
