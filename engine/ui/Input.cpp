@@ -21,6 +21,11 @@ int Input::touchCount() {
 const Touch& Input::GetTouch(int index) {
   return Current().touches_.at(index);
 }
+const Touch* Input::FindTouch(int fingerId) {
+  for (const Touch& t : Current().touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
 Vec2 Input::mousePosition() {
   return Current().mousePosition_;
 }
@@ -147,6 +152,7 @@ void Input::OnApplicationPause(bool paused) {
 void Input::BeginFrame() {
   ApplyTouchEvents();
   ApplyButtonEvents();
+  if (!mousePresent_ && !touches_.empty()) mousePosition_ = touches_[0].position;
 }
 
 // Each finger changes phase at most once a frame: a change that would hide the one before it

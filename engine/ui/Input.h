@@ -37,6 +37,9 @@ class Input : public EngineSystem {
   // Touches in the order they began; an index out of range throws std::out_of_range.
   static int touchCount();
   static const Touch& GetTouch(int index);
+  // The touch of a finger, or null when that finger is not on the screen.
+  static const Touch* FindTouch(int fingerId);
+  // Without a mouse (a phone) it follows the first touch, as phone engines simulate it.
   static Vec2 mousePosition();
   // A mouse has reported in (a desktop); phones have none.
   static bool mousePresent();

@@ -86,9 +86,9 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
   return offset;
 }
 
-void ScrollRect::SetContentPosition(Vec2 position) {
-  if (!horizontal) position.x = content->anchoredPosition.x;
-  if (!vertical) position.y = content->anchoredPosition.y;
+void ScrollRect::SetContentPosition(Vec2 position, bool anyAxis) {
+  if (!horizontal && !anyAxis) position.x = content->anchoredPosition.x;
+  if (!vertical && !anyAxis) position.y = content->anchoredPosition.y;
   if (position == content->anchoredPosition) return;
   content->SetAnchoredPosition(position);
   UpdateBounds();
@@ -170,11 +170,7 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
   float wantedMin = viewBounds_.min[axis] - value * hidden;
   Vec2 position = content->anchoredPosition;
   position[axis] += wantedMin - contentBounds_.min[axis];
-  bool saved[2] = {horizontal, vertical};
-  horizontal = vertical = true;  // setting from code works on either axis
-  SetContentPosition(position);
-  horizontal = saved[0];
-  vertical = saved[1];
+  SetContentPosition(position, true);  // code may set an axis the finger cannot scroll
 }
 
 float ScrollRect::horizontalNormalizedPosition() {

@@ -53,7 +53,7 @@ class ScrollRect : public Component,
   bool UpdateBounds();
   // How far the content, moved by `delta`, must shift back to cover the viewport.
   Vec2 CalculateOffset(Vec2 delta) const;
-  void SetContentPosition(Vec2 position);
+  void SetContentPosition(Vec2 position, bool anyAxis = false);
   float NormalizedPosition(int axis);
   void SetNormalizedPosition(int axis, float value);
 

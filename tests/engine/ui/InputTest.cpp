@@ -92,6 +92,25 @@ TEST_F(InputTest, StrayReportsForUnknownFingersAreIgnored) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(InputTest, FingersAreFoundByIdAndAPhoneMouseFollowsTheFirstTouch) {
+  input.BeginTouch(0, {10, 10});
+  input.BeginTouch(1, {900, 500});
+  engine.Frame(kFrame);
+  input.EndTouch(0);
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::FindTouch(0), nullptr);
+  ASSERT_NE(Input::FindTouch(1), nullptr);
+  EXPECT_EQ(Input::FindTouch(1)->position, Vec2(900, 500));
+  EXPECT_EQ(Input::mousePosition(), Vec2(900, 500));
+  input.EndTouch(1);
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  EXPECT_EQ(Input::mousePosition(), Vec2(900, 500)) << "stays where the last touch was";
+  EXPECT_FALSE(Input::mousePresent());
+}
+
 TEST_F(InputTest, MouseButtonsShowDownHeldAndUp) {
   input.SetMouse({30, 40}, true);
   engine.Frame(kFrame);
