@@ -5,23 +5,22 @@
 //     "parameters": [ { "name": "isRunning", "type": "bool", "default": false },
 //                     { "name": "runSpeed", "type": "float", "default": 1 },
 //                     { "name": "combo", "type": "int" },
-//                     { "name": "attack", "type": "trigger" } ],
+//                     { "name": "defeat", "type": "trigger" } ],
 //     "layers": [
 //       { "name": "Base", "weight": 1, "defaultState": "Idle",
 //         "states": [
 //           { "name": "Idle", "length": 1.2, "loop": true, "pose": "idle" },
 //           { "name": "Run", "length": 0.8, "loop": true, "pose": "run",
 //             "speed": 1.2, "speedParameter": "runSpeed",
-//             "events": [ { "time": 0.25, "function": "Left" }, { "time": 0.75, "function": "Right"
-//             } ] },
+//             "events": [ { "time": 0.25, "function": "Left" },
+//                         { "time": 0.75, "function": "Right" } ] },
 //           { "name": "ClimbUp", "length": 2.1, "pose": "climb_up", "rootMotion": [0, 1.8, 0.4] },
 //           { "name": "Defeat", "length": 1.5, "pose": "defeat" } ],
 //         "transitions": [
 //           { "from": "Idle", "to": "Run", "duration": 0.1,
 //             "conditions": [ { "parameter": "isRunning", "equals": true } ] },
-//           { "from": "ClimbUp", "to": "Idle", "hasExitTime": true, "exitTime": 1, "duration": 0.2
-//           } ],
-//         "anyState": [ { "to": "Defeat", "conditions": [ { "parameter": "attack" } ] } ] } ] }
+//           { "from": "ClimbUp", "to": "Idle", "hasExitTime": true, "exitTime": 1 } ],
+//         "anyState": [ { "to": "Defeat", "conditions": [ { "parameter": "defeat" } ] } ] } ] }
 //
 // Parameters: "bool", "float", "int" or "trigger"; "default" is optional (false or 0).
 // Layers: "weight" is the starting weight, 0 to 1 (default 1; the first layer always plays in
@@ -37,11 +36,12 @@
 // Transitions: taken when all "conditions" hold: a bool "equals" true or false; a float
 //   "greater" or "less" than a number; an int "equals", "notEquals", "greater" or "less"; a
 //   trigger alone (set, and then consumed by the transition). With "hasExitTime" the
-//   transition waits until the state's normalised time reaches "exitTime" (below 1 on a
-//   looping state: every loop); a transition needs conditions or an exit time. "duration" in
-//   seconds (0); a transition once started runs to its end. "anyState" transitions are
-//   checked first, in whatever state the layer is; they do not restart the state they lead
-//   to unless "canTransitionToSelf" is true.
+//   transition is taken at the moment the state's normalised time passes "exitTime" (below 1
+//   on a looping state: every loop), if its conditions hold then; a transition needs
+//   conditions or an exit time. "duration" in seconds (0); a transition once started runs to
+//   its end, and the state being left plays and fires its events until then. "anyState"
+//   transitions are checked first, in whatever state the layer is; they do not restart the
+//   state they lead to unless "canTransitionToSelf" is true.
 
 #include <string>
 #include <vector>
