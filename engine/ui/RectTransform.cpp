@@ -26,6 +26,10 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
   UiLayout::Refresh(*this);
 }
 
+void RectTransform::OnEnable() {
+  UiLayout::Refresh(*this);
+}
+
 Rect RectTransform::GetScreenRect() {
   UiLayout::Refresh(*this);
   return UiLayout::ScreenRect(*this);

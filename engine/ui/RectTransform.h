@@ -52,6 +52,9 @@ class RectTransform : public Component {
   // A screen point in the element's own space (canvas units, origin at the pivot).
   Vec2 ScreenToLocalPoint(Vec2 screenPoint);
 
+  // Placed as soon as it wakes or is shown, so creation calls already read where it is.
+  void OnEnable() override;
+
   // The RectTransform of the parent object, if it has one.
   RectTransform* parentRect() const;
   // The nearest canvas at or above this element, and the outermost one.

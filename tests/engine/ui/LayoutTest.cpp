@@ -98,6 +98,23 @@ TEST(RectLayout, TheTransformAndTheAnchoredPositionStayInStep) {
   EXPECT_NEAR(icon.anchoredPosition.x, 0, 1e-3f);
 }
 
+// A component that notes where its element is when it is created, as a page swiper does.
+struct PositionAtCreation : Component {
+  Vec3 seen{-1};
+  void Awake() override { seen = transform().position(); }
+};
+
+TEST(RectLayout, AnElementIsInPlaceWhenItsCreationCallsRun) {
+  UiWorld ui;
+  GameObject& panel = ui.engine.scene().CreateUnbuilt("Panel", &ui.root().transform());
+  auto* rt = panel.AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0, 0};
+  rt->anchoredPosition = {100, 50};
+  auto* probe = panel.AddComponent<PositionAtCreation>();
+  ui.engine.scene().Build(panel);
+  EXPECT_EQ(probe->seen, Vec3(100, 50, 0));
+}
+
 TEST(RectLayout, ScaleShrinksTheRectangleAroundThePivot) {
   UiWorld ui;
   RectTransform& popup = ui.Element("Popup", {0, 0}, {200, 100});
