@@ -61,6 +61,8 @@ class NavMesh : public EngineSystem {
   // Builds (or loads) the mesh of `geometry`, cached under `cacheName`.
   bool Build(const NavGeometry& geometry, const std::string& cacheName = "navmesh");
   void Unload();
+  // Builds the current scene's mesh unless it has one (or failed to get one) already.
+  bool EnsureBuilt();
 
   bool isBuilt() const { return navMesh_ != nullptr; }
   NavMeshSource source() const { return source_; }
@@ -87,7 +89,6 @@ class NavMesh : public EngineSystem {
     void operator()(dtCrowd* p) const;
   };
 
-  bool EnsureBuilt();
   bool Adopt(const NavMeshData& data, std::string& why);
   void ResetCrowd(int capacity);
   std::string CacheFolder() const;

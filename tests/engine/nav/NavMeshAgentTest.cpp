@@ -246,6 +246,19 @@ TEST(NavMeshAgent, APursuedMovingTargetIsReached) {
   EXPECT_LT(Flat(Position(zombie), player), 1);
 }
 
+TEST(NavMeshAgent, AHordeLargerThanTheCrowdGrowsItAndKeepsEveryoneGoing) {
+  NavWorld world;
+  NavMeshAgent& first = world.AddAgent({-8, 0, -8});
+  first.SetDestination({-8, 0, 8});
+  world.Run(0.5f);
+  const float before = Position(first).z;
+  for (int i = 0; i < 300; ++i) world.AddAgent({2 + (i % 15) * 0.5f, 0, -9 + (i / 15) * 0.9f});
+  world.Run(0.5f);
+  EXPECT_EQ(world.nav.agentCount(), 301);
+  EXPECT_TRUE(first.hasPath());
+  EXPECT_GT(Position(first).z, before + 1);
+}
+
 TEST(NavMeshAgent, AgentsLoadedWithTheSceneWaitForItsMesh) {
   Engine engine;
   NavMesh& nav = engine.System<NavMesh>();

@@ -2,6 +2,7 @@
 
 #include "NavWorld.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -61,6 +62,21 @@ TEST(NavMeshFromScene, BuiltFromTheStaticCollidersWhenTheFirstAgentNeedsIt) {
   EXPECT_LT(Distance(zombie->transform().position(), {6, 0, 0}), 0.3f);
 }
 
+TEST(NavMeshFromScene, ASurfaceBuildsItBeforeTheFirstFrameAndAgainFromTheCache) {
+  const std::string save = EmptyFolder("surface");
+  Json town = Json::parse(kTown);
+  town["objects"].push_back(
+      {{"name", "Navigation"}, {"components", {{{"type", "NavMeshSurface"}}}}});
+  for (NavMeshSource expected : {NavMeshSource::Built, NavMeshSource::Cache}) {
+    Engine engine;
+    engine.saveDirectory = save;
+    LoadSceneJson(engine, town, "scenes/town.json");
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(engine.System<NavMesh>().source(), expected);
+    EXPECT_TRUE(std::filesystem::exists(save + "/navcache/town.navmesh"));
+  }
+}
+
 TEST(NavMeshFromScene, BrokenSettingsAreReportedAndLeaveAgentsWaiting) {
   Engine engine;
   Json scene = Json::parse(kTown);
@@ -87,6 +103,35 @@ TEST(NavMeshFromScene, ANewSceneGetsItsOwnMesh) {
   field.transform().SetPosition({0, -0.5f, 0});
   EXPECT_TRUE(nav.SamplePosition({15, 0.2f, 15}, 0.5f).has_value());
   EXPECT_FALSE(nav.SamplePosition({0, 2.1f, 0}, 0.5f).has_value());
+}
+
+TEST(NavMeshFromScene, AZombieWithABodyWalksOnTheGround) {
+  Engine engine;
+  LoadSceneJson(engine, Json::parse(R"({
+    "objects": [
+      {"name": "Ground", "position": [0, -0.5, 0],
+       "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+      {"name": "Wall", "position": [0, 1, 0],
+       "components": [{"type": "BoxCollider", "size": [2, 2, 8]}]},
+      {"name": "Zombie", "position": [-6, 0, 0],
+       "components": [{"type": "Rigidbody", "constraints": "FreezeRotation"},
+                      {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.4},
+                      {"type": "NavMeshAgent"}]}]})"),
+                "yard.json");
+  GameObject& zombie = *engine.scene().Find("Zombie");
+  auto* agent = zombie.GetComponent<NavMeshAgent>();
+  engine.Frame(1 / 60.f);
+  ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+  float lowest = 1, highest = -1;
+  for (int i = 0; i < 8 * 60; ++i) {
+    zombie.GetComponent<Rigidbody>()->SetVelocity(Vec3(0.0f));  // as the zombies do
+    engine.Frame(1 / 60.f);
+    lowest = std::min(lowest, zombie.transform().position().y);
+    highest = std::max(highest, zombie.transform().position().y);
+  }
+  EXPECT_LT(Distance(zombie.transform().position(), {6, 0, 0}), 0.3f);
+  EXPECT_GT(lowest, -0.05f);
+  EXPECT_LT(highest, 0.05f);
 }
 
 }  // namespace
