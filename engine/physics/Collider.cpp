@@ -33,10 +33,11 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
-  if (world_) world_->Remove(*this);
-  if (PhysicsWorld* world =
-          Engine::HasCurrent() ? Engine::Current().FindSystem<PhysicsWorld>() : nullptr)
-    world->Forget(*this);
+  PhysicsWorld* world = world_;
+  if (!world && Engine::HasCurrent()) world = Engine::Current().FindSystem<PhysicsWorld>();
+  if (!world) return;
+  world->Remove(*this);
+  world->Forget(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

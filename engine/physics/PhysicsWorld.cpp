@@ -494,7 +494,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   if (b.shapeDirty) RebuildBody(b);
 }
 
-void PhysicsWorld::Remove(Rigidbody& rb) {
+void PhysicsWorld::Remove(Rigidbody& rb, bool quiet) {
   BodyEntry* b = rb.entry_;
   if (!b) return;
   rb.velocity_ = ToVec(b->body->getLinearVelocity());
@@ -514,9 +514,13 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   ++attachVersion_;
   // They stay where they are, static or on a body further up.
   for (ColliderEntry* e : orphans) {
-    EndPairsOf(*e->collider);
-    e->attachVersion = 0;
-    e->body = BodyOf(*e->collider);
+    Collider& c = *e->collider;
+    if (quiet)
+      std::erase_if(pairs_, [&](auto& p) { return p.second->a == &c || p.second->b == &c; });
+    else
+      EndPairsOf(c);
+    e->attachVersion = 0;                   // looked at again at the next sync
+    e->body = quiet ? nullptr : BodyOf(c);  // objects being torn down are not searched
     Attach(*e);
   }
 }
@@ -682,6 +686,9 @@ void PhysicsWorld::DispatchContacts() {
   std::vector<PairKey> touched;
   for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    // A manifold's points mostly share one pair of colliders: look the pair up once.
+    const ColliderEntry *last0 = nullptr, *last1 = nullptr;
+    PairState* st = nullptr;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       ColliderEntry* e0 = EntryOf(m->getBody0(), p.m_index0);
@@ -690,31 +697,31 @@ void PhysicsWorld::DispatchContacts() {
       bool trigger = e0->trigger || e1->trigger;
       if (trigger && p.getDistance() > 0) continue;  // a trigger counts real overlap only
       Collider* c0 = e0->collider;
-      Collider* c1 = e1->collider;
-      PairKey key = KeyOf(*c0, *c1);
-      auto& slot = pairs_[key];
-      if (!slot) {
-        slot = std::make_unique<PairState>();
-        slot->a = c0->InstanceId() < c1->InstanceId() ? c0 : c1;
-        slot->b = slot->a == c0 ? c1 : c0;
-      }
-      PairState& st = *slot;
-      if (st.seenStep != stepCount_) {
-        st.seenStep = stepCount_;
-        st.trigger = trigger;
-        st.contacts.clear();
-        touched.push_back(key);
+      if (e0 != last0 || e1 != last1) {
+        last0 = e0;
+        last1 = e1;
+        Collider* c1 = e1->collider;
+        PairKey key = KeyOf(*c0, *c1);
+        auto& slot = pairs_[key];
+        if (!slot) {
+          slot = std::make_unique<PairState>();
+          slot->a = c0->InstanceId() < c1->InstanceId() ? c0 : c1;
+          slot->b = slot->a == c0 ? c1 : c0;
+        }
+        st = slot.get();
+        if (st->seenStep != stepCount_) {
+          st->seenStep = stepCount_;
+          st->trigger = trigger;
+          st->contacts.clear();
+          touched.push_back(key);
+        }
       }
       if (trigger) continue;
       // Bullet's normal points from body 1 toward body 0.
       Vec3 normal = ToVec(p.m_normalWorldOnB);
-      ContactPoint cp;
-      cp.point = ToVec((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f);
-      cp.normal = st.a == c0 ? normal : -normal;
-      cp.separation = p.getDistance();
-      cp.thisCollider = st.a;
-      cp.otherCollider = st.b;
-      st.contacts.push_back(cp);
+      bool aIs0 = st->a == c0;
+      st->contacts.push_back({ToVec((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f),
+                              aIs0 ? normal : -normal, p.getDistance(), st->a, st->b});
     }
   }
 
@@ -723,6 +730,7 @@ void PhysicsWorld::DispatchContacts() {
     Phase phase;
   };
   std::vector<Event> events;
+  events.reserve(touched.size());
   for (const PairKey& key : touched) {
     PairState& st = *pairs_[key];
     events.push_back({key, st.entered ? Phase::Stay : Phase::Enter});
@@ -742,26 +750,42 @@ void PhysicsWorld::DispatchContacts() {
   for (const Event& ev : events) {
     auto it = pairs_.find(ev.key);
     if (it == pairs_.end()) continue;
-    Collider* a = it->second->a;
-    Collider* b = it->second->b;
-    bool trigger = it->second->trigger;
-    std::vector<ContactPoint> forA = it->second->contacts;
-    std::vector<ContactPoint> forB = forA;
+    PairState& st = *it->second;
+    Collider& a = *st.a;
+    Collider& b = *st.b;
+    Vec3 va(0.0f), vb(0.0f);
+    if (a.entry_ && a.entry_->body) va = a.entry_->body->preStepVelocity;
+    if (b.entry_ && b.entry_->body) vb = b.entry_->body->preStepVelocity;
+    if (st.trigger) {
+      Send(a, b, ev.phase, true, nullptr);
+      if (pairs_.count(ev.key)) Send(b, a, ev.phase, true, nullptr);
+      continue;
+    }
+    // The contacts as b sees them: normals reversed.
+    std::vector<ContactPoint> forB = st.contacts;
     for (ContactPoint& cp : forB) {
       cp.normal = -cp.normal;
       std::swap(cp.thisCollider, cp.otherCollider);
     }
-    Vec3 va(0.0f), vb(0.0f);
-    if (a->entry_ && a->entry_->body) va = a->entry_->body->preStepVelocity;
-    if (b->entry_ && b->entry_->body) vb = b->entry_->body->preStepVelocity;
-    Send(*a, *b, ev.phase, trigger, forA, vb - va);
+    Collision toA{&b, b.attachedRigidbody(), b.gameObject(), std::move(st.contacts), vb - va};
+    Send(a, b, ev.phase, false, &toA);
     if (!pairs_.count(ev.key)) continue;
-    Send(*b, *a, ev.phase, trigger, forB, va - vb);
+    Collision toB{&a, a.attachedRigidbody(), a.gameObject(), std::move(forB), va - vb};
+    Send(b, a, ev.phase, false, &toB);
   }
-  for (auto& st : ended) {
-    Send(*st->a, *st->b, Phase::Exit, st->trigger, {}, Vec3(0.0f));
-    Send(*st->b, *st->a, Phase::Exit, st->trigger, {}, Vec3(0.0f));
+  for (auto& st : ended) SendExit(*st);
+}
+
+void PhysicsWorld::SendExit(const PairState& st) {
+  if (st.trigger) {
+    Send(*st.a, *st.b, Phase::Exit, true, nullptr);
+    Send(*st.b, *st.a, Phase::Exit, true, nullptr);
+    return;
   }
+  Collision toA{st.b, st.b->attachedRigidbody(), st.b->gameObject(), {}, Vec3(0.0f)};
+  Send(*st.a, *st.b, Phase::Exit, false, &toA);
+  Collision toB{st.a, st.a->attachedRigidbody(), st.a->gameObject(), {}, Vec3(0.0f)};
+  Send(*st.b, *st.a, Phase::Exit, false, &toB);
 }
 
 void PhysicsWorld::EndPairsOf(Collider& c) {
@@ -774,26 +798,23 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
       ++it;
     }
   }
-  for (auto& st : ended) {
-    if (!st->entered) continue;
-    Send(*st->a, *st->b, Phase::Exit, st->trigger, {}, Vec3(0.0f));
-    Send(*st->b, *st->a, Phase::Exit, st->trigger, {}, Vec3(0.0f));
-  }
+  for (auto& st : ended)
+    if (st->entered) SendExit(*st);
 }
 
 void PhysicsWorld::Send(Collider& self, Collider& other, Phase phase, bool trigger,
-                        const std::vector<ContactPoint>& contacts, const Vec3& relativeVelocity) {
+                        const Collision* collision) {
   GameObject& object = self.gameObject();
   if (object.isDestroyed() || object.scene().unloading()) return;
   // The collider's object, and the body's when the collider is a part of it.
   GameObject* targets[2] = {&object, nullptr};
   if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &object)
     targets[1] = &rb->gameObject();
-  Collision collision{&other, other.attachedRigidbody(), other.gameObject(), contacts,
-                      relativeVelocity};
   for (GameObject* target : targets) {
     if (!target || target->isDestroyed()) continue;
-    for (Component* c : target->GetComponents<Component>()) {
+    // By index: a call may add components.
+    for (size_t i = 0; i < target->components().size(); ++i) {
+      Component* c = target->components()[i].get();
       if (trigger) {
         if (phase == Phase::Enter)
           c->OnTriggerEnter(other);
@@ -803,11 +824,11 @@ void PhysicsWorld::Send(Collider& self, Collider& other, Phase phase, bool trigg
           c->OnTriggerExit(other);
       } else {
         if (phase == Phase::Enter)
-          c->OnCollisionEnter(collision);
+          c->OnCollisionEnter(*collision);
         else if (phase == Phase::Stay)
-          c->OnCollisionStay(collision);
+          c->OnCollisionStay(*collision);
         else
-          c->OnCollisionExit(collision);
+          c->OnCollisionExit(*collision);
       }
     }
   }

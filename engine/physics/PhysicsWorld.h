@@ -33,6 +33,7 @@ class Rigidbody;
 struct BodyEntry;
 struct ColliderEntry;
 struct ContactPoint;
+struct Collision;
 struct PairFilter;
 
 class PhysicsWorld : public EngineSystem {
@@ -92,7 +93,7 @@ class PhysicsWorld : public EngineSystem {
   void Remove(Collider& c, bool quiet = false);
   void Forget(Collider& c);  // destroyed: drop its ignored pairs
   void Add(Rigidbody& rb);
-  void Remove(Rigidbody& rb);
+  void Remove(Rigidbody& rb, bool quiet = false);
 
   // What the components ask of their entries.
   Rigidbody* AttachedBody(const Collider& c) const;
@@ -120,8 +121,8 @@ class PhysicsWorld : public EngineSystem {
   void WriteTransforms();
   void DispatchContacts();
   void EndPairsOf(Collider& c);
-  void Send(Collider& self, Collider& other, Phase phase, bool trigger,
-            const std::vector<ContactPoint>& contacts, const Vec3& relativeVelocity);
+  void SendExit(const PairState& st);
+  void Send(Collider& self, Collider& other, Phase phase, bool trigger, const Collision* collision);
 
  public:
   // Used by Bullet's callbacks.

@@ -41,7 +41,8 @@ Vec3 ToVec(const btVector3& v) {
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-  if (world_) world_->Remove(*this);
+  // Normally gone through OnDisable already; leave quietly if not.
+  if (world_) world_->Remove(*this, true);
 }
 
 void Rigidbody::OnEnable() {
