@@ -207,9 +207,10 @@ void Animator::Evaluate(float deltaTime) {
 
   deltaPosition_ = transform().rotation() * motion;
   bool handled = false;
-  for (Component* c : gameObject().GetComponents<Component>())
-    if (auto* handler = dynamic_cast<IAnimatorMoveHandler*>(c);
-        handler && c->isActiveAndEnabled()) {
+  const auto& components = gameObject().components();
+  for (size_t i = 0; i < components.size(); ++i)  // a handler may add components
+    if (auto* handler = dynamic_cast<IAnimatorMoveHandler*>(components[i].get());
+        handler && components[i]->isActiveAndEnabled()) {
       handler->OnAnimatorMove(*this);
       handled = true;
     }
