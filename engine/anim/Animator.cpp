@@ -147,7 +147,7 @@ float Animator::GetLayerWeight(int layer) const {
 
 void Animator::SetLayerWeight(int layer, float weight) {
   if (layer < 0 || layer >= layerCount()) {
-    Warn("layer " + std::to_string(layer), "no such");
+    Warn(std::to_string(layer), "no layer");
     return;
   }
   if (layer == 0) return;  // the base layer plays in full
