@@ -247,7 +247,7 @@ NavPath NavMesh::FindPath(const Vec3& from, const Vec3& to) {
   query_->findNearestPoly(&to.x, extents, &Filter(), &endRef, end);
   if (!startRef || !endRef) return path;
 
-  constexpr int kMaxPolys = 512;
+  constexpr int kMaxPolys = 2048;
   dtPolyRef polys[kMaxPolys];
   int polyCount = 0;
   dtStatus status =
@@ -262,7 +262,7 @@ NavPath NavMesh::FindPath(const Vec3& from, const Vec3& to) {
   int cornerCount = 0;
   query_->findStraightPath(start, end, polys, polyCount, corners, nullptr, nullptr, &cornerCount,
                            kMaxCorners);
-  for (int i = 0; i < cornerCount; ++i) path.corners.push_back(ToVec3(&corners[i * 3]));
+  for (int i = 0; i < cornerCount; ++i) path.corners.push_back(OnGround(ToVec3(&corners[i * 3])));
   return path;
 }
 
@@ -286,6 +286,7 @@ bool NavMesh::Raycast(const Vec3& from, const Vec3& to, NavHit& hit) {
   float h = p.y;
   if (polyCount > 0 && dtStatusSucceed(query_->getPolyHeight(polys[polyCount - 1], &p.x, &h)))
     p.y = h;
+  p = OnGround(p);
   hit = {p, ToVec3(normal), Distance(ToVec3(start), p)};
   return true;
 }
@@ -522,7 +523,7 @@ void NavMesh::OverrideVelocity(NavMeshAgent& agent, dtCrowdAgent& ag, float dt) 
 void NavMesh::MoveObject(NavMeshAgent& agent, const dtCrowdAgent& ag, float dt) {
   Transform& t = agent.transform();
   const Vec3 position = OnGround(ToVec3(ag.npos));
-  t.SetPosition(position);
+  if (position != t.position()) t.SetPosition(position);
   agent.lastPosition_ = position;
   const Vec3 flat(ag.vel[0], 0, ag.vel[2]);
   if (agent.updateRotation && glm::dot(flat, flat) > 1e-4f && dt > 0)

@@ -31,11 +31,16 @@ void NavMeshAgent::OnDisable() {
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
   if (!navMesh_) return false;
+  const Vec3 previous = destination_;
+  const bool hadOne = hasDestination_;
   destination_ = target;
   hasDestination_ = true;
   // Before the agent stands on the mesh the destination waits for it.
   if (crowdIndex_ < 0) return false;
-  return navMesh_->RequestDestination(*this);
+  if (navMesh_->RequestDestination(*this)) return true;
+  destination_ = previous;
+  hasDestination_ = hadOne;
+  return false;
 }
 
 Vec3 NavMeshAgent::destination() const {

@@ -21,8 +21,8 @@ class NavMeshAgent : public Component {
   bool updateRotation = true;  // turn the object toward where it walks
   bool isStopped = false;      // brakes and keeps the path
 
-  // False when the target is too far from the mesh (the old path is kept) or the agent is
-  // not on the mesh.
+  // False when the target is too far from the mesh (the old path is kept), or while the agent
+  // is not on the mesh yet (it sets out once it is).
   bool SetDestination(const Vec3& target);
   Vec3 destination() const;
   Vec3 velocity() const;

@@ -47,6 +47,17 @@ TEST(NavMeshAgent, WalksAroundTheWallToItsDestinationAtAboutItsSpeed) {
   EXPECT_TRUE(zombie.hasPath());
 }
 
+TEST(NavMeshAgent, ADestinationOffTheMeshKeepsTheOldOne) {
+  NavWorld world;
+  NavMeshAgent& zombie = world.AddAgent({-6, 0, 6});
+  ASSERT_TRUE(zombie.SetDestination({6, 0, 6}));
+  world.Run(0.5f);
+  EXPECT_FALSE(zombie.SetDestination({60, 0, 60}));
+  EXPECT_EQ(zombie.destination(), Vec3(6, 0, 6));
+  world.RunUntil([&] { return Flat(Position(zombie), {6, 0, 6}) < 0.2f; }, 5);
+  EXPECT_LT(Flat(Position(zombie), {6, 0, 6}), 0.2f);
+}
+
 TEST(NavMeshAgent, TurnsTowardWhereItWalks) {
   NavWorld world;
   NavMeshAgent& zombie = world.AddAgent({-6, 0, 6});
