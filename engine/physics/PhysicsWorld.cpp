@@ -104,6 +104,7 @@ struct PhysicsWorld::PairState {
   Collider* b = nullptr;
   bool trigger = false;
   bool entered = false;
+  bool toldA = false, toldB = false;  // each side hears of the exit only after its enter
   uint64_t seenStep = 0;
   std::vector<ContactPoint> contacts;  // as seen from a
 };
@@ -747,6 +748,7 @@ void PhysicsWorld::DispatchContacts() {
   }
 
   // Calls may disable or destroy colliders, ending pairs: look each pair up again.
+  dispatching_ = true;
   for (const Event& ev : events) {
     auto it = pairs_.find(ev.key);
     if (it == pairs_.end()) continue;
@@ -756,9 +758,12 @@ void PhysicsWorld::DispatchContacts() {
     Vec3 va(0.0f), vb(0.0f);
     if (a.entry_ && a.entry_->body) va = a.entry_->body->preStepVelocity;
     if (b.entry_ && b.entry_->body) vb = b.entry_->body->preStepVelocity;
+    st.toldA = true;
     if (st.trigger) {
       Send(a, b, ev.phase, true, nullptr);
-      if (pairs_.count(ev.key)) Send(b, a, ev.phase, true, nullptr);
+      if (!pairs_.count(ev.key)) continue;
+      st.toldB = true;
+      Send(b, a, ev.phase, true, nullptr);
       continue;
     }
     // The contacts as b sees them: normals reversed.
@@ -770,22 +775,33 @@ void PhysicsWorld::DispatchContacts() {
     Collision toA{&b, b.attachedRigidbody(), b.gameObject(), std::move(st.contacts), vb - va};
     Send(a, b, ev.phase, false, &toA);
     if (!pairs_.count(ev.key)) continue;
+    st.toldB = true;
     Collision toB{&a, a.attachedRigidbody(), a.gameObject(), std::move(forB), va - vb};
     Send(b, a, ev.phase, false, &toB);
   }
   for (auto& st : ended) SendExit(*st);
+  dispatching_ = false;
+  while (!lateExits_.empty()) {
+    auto st = std::move(lateExits_.front());
+    lateExits_.erase(lateExits_.begin());
+    SendExit(*st);
+  }
 }
 
 void PhysicsWorld::SendExit(const PairState& st) {
   if (st.trigger) {
-    Send(*st.a, *st.b, Phase::Exit, true, nullptr);
-    Send(*st.b, *st.a, Phase::Exit, true, nullptr);
+    if (st.toldA) Send(*st.a, *st.b, Phase::Exit, true, nullptr);
+    if (st.toldB) Send(*st.b, *st.a, Phase::Exit, true, nullptr);
     return;
   }
-  Collision toA{st.b, st.b->attachedRigidbody(), st.b->gameObject(), {}, Vec3(0.0f)};
-  Send(*st.a, *st.b, Phase::Exit, false, &toA);
-  Collision toB{st.a, st.a->attachedRigidbody(), st.a->gameObject(), {}, Vec3(0.0f)};
-  Send(*st.b, *st.a, Phase::Exit, false, &toB);
+  if (st.toldA) {
+    Collision toA{st.b, st.b->attachedRigidbody(), st.b->gameObject(), {}, Vec3(0.0f)};
+    Send(*st.a, *st.b, Phase::Exit, false, &toA);
+  }
+  if (st.toldB) {
+    Collision toB{st.a, st.a->attachedRigidbody(), st.a->gameObject(), {}, Vec3(0.0f)};
+    Send(*st.b, *st.a, Phase::Exit, false, &toB);
+  }
 }
 
 void PhysicsWorld::EndPairsOf(Collider& c) {
@@ -798,8 +814,13 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
       ++it;
     }
   }
-  for (auto& st : ended)
-    if (st->entered) SendExit(*st);
+  // While calls are being made, a side may be in the middle of hearing its enter: its exit
+  // waits until the calls of the step are done.
+  if (dispatching_) {
+    for (auto& st : ended) lateExits_.push_back(std::move(st));
+    return;
+  }
+  for (auto& st : ended) SendExit(*st);
 }
 
 void PhysicsWorld::Send(Collider& self, Collider& other, Phase phase, bool trigger,

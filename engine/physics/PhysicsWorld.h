@@ -153,6 +153,8 @@ class PhysicsWorld : public EngineSystem {
   std::set<PairKey> ignoredPairs_;
   std::unordered_map<PairKey, std::unique_ptr<PairState>, PairHash> pairs_;
   uint64_t stepCount_ = 0;
+  bool dispatching_ = false;
+  std::vector<std::unique_ptr<PairState>> lateExits_;
 };
 
 }  // namespace engine

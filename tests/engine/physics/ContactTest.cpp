@@ -7,6 +7,11 @@ namespace {
 
 using ContactTest = PhysicsTest;
 
+// A pickup that is used up by the first thing to touch it.
+struct UsedUpOnTouch : Component {
+  void OnTriggerEnter(Collider&) override { GetComponent<Collider>()->SetEnabled(false); }
+};
+
 TEST_F(ContactTest, FallingBoxEntersOnceWithANormalUpStaysAndExitsWhenLifted) {
   Floor().gameObject().AddComponent<Recorder>();
   BoxCollider& crate = Box("Crate", {0, 2, 0});
@@ -91,6 +96,48 @@ TEST_F(ContactTest, ExitComesWhenOneSideIsDisabledOrDestroyed) {
     EXPECT_EQ(zoneSeen->calls.back(), "trigger exit Player");
     EXPECT_EQ(zoneSeen->Count("trigger exit Player"), 1);
   }
+}
+
+TEST_F(ContactTest, TriggerCarriedByAKinematicBodyFindsStaticWalls) {
+  // The climbing zone in front of a player who is moved by hand.
+  GameObject& player = Object("Player", {0, 1, 0});
+  auto* body = player.AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  player.AddComponent<CapsuleCollider>();
+  auto* playerSeen = player.AddComponent<Recorder>();
+  GameObject& zone = scene().CreateObject("ClimbZone", &player.transform());
+  zone.transform().localPosition = {0, 0, 0.6f};
+  auto* trigger = zone.AddComponent<SphereCollider>();
+  trigger->isTrigger = true;
+  trigger->radius = 0.3f;
+  auto* zoneSeen = zone.AddComponent<Recorder>();
+  auto* wallSeen = Box("Wall", {0, 1, 3}, {4, 4, 1}).gameObject().AddComponent<Recorder>();
+  EXPECT_EQ(trigger->attachedRigidbody(), body);
+
+  Frames(3);
+  EXPECT_TRUE(zoneSeen->calls.empty());
+  player.transform().localPosition = {0, 1, 1.8f};  // the zone reaches z 2.7, into the wall
+  Frames(3);
+  EXPECT_EQ(zoneSeen->calls, (std::vector<std::string>{"trigger enter Wall", "trigger stay Wall"}));
+  EXPECT_EQ(playerSeen->Count("trigger enter Wall"), 1) << "the body's object hears too";
+  EXPECT_EQ(wallSeen->Count("trigger enter ClimbZone"), 1);
+  EXPECT_EQ(wallSeen->Count("enter Player"), 0) << "kinematic and static never collide";
+}
+
+TEST_F(ContactTest, EachSideHearsItsEnterBeforeItsExit) {
+  SphereCollider& player = Ball("Player", Vec3(0));
+  Body(player).isKinematic = true;
+  auto* playerSeen = player.gameObject().AddComponent<Recorder>();
+  SphereCollider& pickup = Ball("Pickup", {0, 0, 0.5f});
+  pickup.isTrigger = true;
+  pickup.gameObject().AddComponent<UsedUpOnTouch>();
+  auto* pickupSeen = pickup.gameObject().AddComponent<Recorder>();
+  Frames(4);
+  EXPECT_FALSE(pickup.enabled());
+  EXPECT_EQ(playerSeen->calls,
+            (std::vector<std::string>{"trigger enter Pickup", "trigger exit Pickup"}));
+  EXPECT_EQ(pickupSeen->calls,
+            (std::vector<std::string>{"trigger enter Player", "trigger exit Player"}));
 }
 
 TEST_F(ContactTest, IgnoredPairsAndLayersPassThrough) {
