@@ -25,7 +25,8 @@ struct AnimatorStateInfo {
 };
 
 // A component on the animator's object that takes the root motion itself: the animator then
-// leaves the transform alone and calls this after every step (deltaPosition holds the move).
+// leaves the transform alone and calls this after every step, whether applyRootMotion is on
+// or not (deltaPosition holds the move).
 class IAnimatorMoveHandler {
  public:
   virtual ~IAnimatorMoveHandler() = default;
@@ -69,8 +70,9 @@ class Animator : public Component {
 
   // Back to the default states, the parameters and layer weights to their defaults.
   void Rebind();
-  // One step of `deltaTime` × speed seconds. A zero step takes the transitions whose
-  // conditions hold without advancing time.
+  // One step of `deltaTime` × speed seconds: the layers play on, the root motion is applied,
+  // then the events passed are called in the order of their moments. A zero step takes the
+  // transitions whose conditions hold without advancing time.
   void Evaluate(float deltaTime);
   using Component::Update;
   void Update(float deltaTime) { Evaluate(deltaTime); }
