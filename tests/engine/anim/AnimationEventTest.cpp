@@ -174,29 +174,30 @@ constexpr const char* kClimbUp = R"({
     { "name": "ClimbUp", "length": 1, "pose": "climb_up", "rootMotion": [0, 2, 1] } ] } ] })";
 
 TEST_F(AnimWorld, RootMotionMovesTheObjectAlongItsOwnAxesOnlyWhenSwitchedOn) {
+  enum Handler { kNone, kOn, kOff };
   struct Case {
     bool applyRootMotion;
-    bool handler;
+    Handler handler;
     Vec3 moved, taken;
   };
   const Case cases[] = {
-      {true, false, {0.5f, 1, 0}, {0, 0, 0}},
-      {false, false, {0, 0, 0}, {0, 0, 0}},
-      {true, true, {0, 0, 0}, {0.5f, 1, 0}},
-      {false, true, {0, 0, 0}, {0.5f, 1, 0}},
+      {true, kNone, {0.5f, 1, 0}, {0, 0, 0}}, {false, kNone, {0, 0, 0}, {0, 0, 0}},
+      {true, kOn, {0, 0, 0}, {0.5f, 1, 0}},   {false, kOn, {0, 0, 0}, {0.5f, 1, 0}},
+      {true, kOff, {0.5f, 1, 0}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     Engine world;
     GameObject& climber = world.scene().CreateObject("climber");
     climber.transform().SetEulerAngles({0, 90, 0});  // facing +X
     auto* animator = climber.AddComponent<Animator>();
-    MoveTaker* taker = c.handler ? climber.AddComponent<MoveTaker>() : nullptr;
+    MoveTaker* taker = c.handler != kNone ? climber.AddComponent<MoveTaker>() : nullptr;
+    if (c.handler == kOff) taker->SetEnabled(false);
     animator->applyRootMotion = c.applyRootMotion;
     animator->SetController(Controller(kClimbUp));
     for (int frame = 0; frame < 30; ++frame) world.Frame(1 / 60.f);
 
     const std::string label =
-        std::string(c.applyRootMotion ? "on" : "off") + (c.handler ? ", with a handler" : "");
+        std::string(c.applyRootMotion ? "on" : "off") + ", handler " + std::to_string(c.handler);
     Vec3 step = animator->deltaPosition();
     EXPECT_NEAR(step.x, 1 / 60.f, 1e-4f) << label;
     EXPECT_NEAR(step.y, 2 / 60.f, 1e-4f) << label;
@@ -205,7 +206,7 @@ TEST_F(AnimWorld, RootMotionMovesTheObjectAlongItsOwnAxesOnlyWhenSwitchedOn) {
     EXPECT_NEAR(glm::length(p - c.moved), 0, 1e-3f) << label;
     if (taker) {
       EXPECT_NEAR(glm::length(taker->taken - c.taken), 0, 1e-3f) << label;
-      EXPECT_EQ(taker->calls, 30) << label;
+      EXPECT_EQ(taker->calls, c.handler == kOn ? 30 : 0) << label;
     }
   }
 }
