@@ -92,11 +92,6 @@ std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engine) {
   return window;
 }
 
-void CloseWindow(Engine& engine) {
-  engine.ResetScene();
-  engine.SetSystem<Renderer>(nullptr);
-}
-
 void BM_RenderSmallScene(benchmark::State& state) {
   Engine engine;
   auto window = OpenWindow(state, engine);
@@ -115,7 +110,6 @@ void BM_RenderSmallScene(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["uiDrawCalls"] = stats.uiDrawCalls;
-  CloseWindow(engine);
 }
 BENCHMARK(BM_RenderSmallScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -132,7 +126,6 @@ void BM_RenderInstances(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = engine.FindSystem<Renderer>()->stats().drawCalls;
-  CloseWindow(engine);
 }
 BENCHMARK(BM_RenderInstances)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

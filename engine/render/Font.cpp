@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/render/GlProgram.h"
+
 namespace engine {
 
 std::string Font::FindDefault() {
@@ -60,7 +62,7 @@ Font::Font(const std::string& path) : path_(path.empty() ? FindDefault() : path)
 }
 
 Font::~Font() {
-  if (texture_) glDeleteTextures(1, &texture_);
+  if (texture_ && GlProgram::ContextAlive()) glDeleteTextures(1, &texture_);
 }
 
 namespace {

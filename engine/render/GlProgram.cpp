@@ -1,5 +1,7 @@
 #include "engine/render/GlProgram.h"
 
+#include <SDL2/SDL.h>
+
 #include <stdexcept>
 
 namespace engine {
@@ -7,6 +9,8 @@ namespace engine {
 std::string GlProgram::VersionLine() {
   return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
 }
+
+bool GlProgram::ContextAlive() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 namespace {
 GLuint Compile(GLenum kind, const std::string& source, const std::string& name) {
@@ -57,7 +61,7 @@ GlProgram::GlProgram(const std::string& name, const std::string& vertexSource,
 }
 
 GlProgram::~GlProgram() {
-  if (id_) glDeleteProgram(id_);
+  if (id_ && ContextAlive()) glDeleteProgram(id_);
 }
 
 GLint GlProgram::Location(const std::string& uniform) {

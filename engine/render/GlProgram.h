@@ -33,6 +33,8 @@ class GlProgram {
 
   // "#version 300 es" or "#version 330 core" for the current context.
   static std::string VersionLine();
+  // False once the window's context is gone: GL objects went with it and need no deleting.
+  static bool ContextAlive();
 
  private:
   GLuint id_ = 0;

@@ -91,6 +91,7 @@ Renderer::Renderer(const Options& options) {
 Renderer::~Renderer() {
   ui_.reset();
   textures_.reset();
+  if (!GlProgram::ContextAlive()) return;  // the window went first, and its objects with it
   for (auto& [mesh, gpu] : meshes_) {
     glDeleteVertexArrays(1, &gpu.vao);
     glDeleteBuffers(1, &gpu.vertices);

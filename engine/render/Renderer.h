@@ -3,7 +3,8 @@
 // each enabled camera by depth, its draw list (instanced opaque meshes, then blended meshes,
 // particles and trails back to front) lit by the brightest directional lights with the scene's
 // ambient colour and fog; then the cameras' image passes; then the user interface.
-// Needs a current GL context (Window::Open); headless runs simply have no Renderer.
+// Needs a current GL context (Window::Open); headless runs simply have no Renderer. It may
+// outlive the window.
 
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/GlProgram.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ TextureCache::TextureCache() {
 }
 
 TextureCache::~TextureCache() {
+  if (!GlProgram::ContextAlive()) return;
   for (auto& [path, id] : textures_)
     if (id) glDeleteTextures(1, &id);
   glDeleteTextures(1, &white_);

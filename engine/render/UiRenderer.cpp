@@ -36,6 +36,7 @@ UiRenderer::UiRenderer(TextureCache& textures, const std::string& fontPath)
 }
 
 UiRenderer::~UiRenderer() {
+  if (!GlProgram::ContextAlive()) return;
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
 }

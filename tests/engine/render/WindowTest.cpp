@@ -94,11 +94,6 @@ class OnScreen : public RenderWorld {
     ConnectInput(*window, engine.System<Input>());
     engine.SetSystem(std::make_unique<Renderer>());
   }
-  void TearDown() override {
-    // GL objects go before their context.
-    engine.ResetScene();
-    if (window) engine.SetSystem<Renderer>(nullptr);
-  }
 
   std::unique_ptr<Window> window;
 };
