@@ -36,6 +36,20 @@ TEST_F(BodyTest, KinematicBodyGoesWhereItsTransformIsPut) {
   EXPECT_FLOAT_EQ(lift.position().z, 6);
 }
 
+TEST_F(BodyTest, MovingADynamicBodysTransformTeleportsIt) {
+  Rigidbody& body = Body(Ball("Ball", {0, 10, 0}));
+  Seconds(0.5f);
+  float speed = body.velocity().y;
+  body.transform().localPosition = {5, 20, 0};
+  engine.Frame(0.02f);  // the next step takes it up
+  EXPECT_NEAR(body.position().x, 5, 1e-4f);
+  EXPECT_NEAR(body.position().y, 20, 0.2f);
+  EXPECT_LT(body.velocity().y, speed) << "keeps falling, a little faster";
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 30, 0}, vec3::down, hit));
+  EXPECT_EQ(hit.rigidbody(), &body);
+}
+
 TEST_F(BodyTest, KinematicMovePushesADynamicBodyAside) {
   Floor();
   Rigidbody& pusher = Body(Box("Pusher", {0, 0.5f, 0}));
