@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/data/Reflection.h"
 
@@ -94,7 +95,18 @@ void CharacterRig::SetPose(const std::string& poseName, float time) {
 }
 
 void CharacterRig::Update() {
-  if (cycleSeconds > 0) normalizedTime += Time::deltaTime() / cycleSeconds;
+  if (!driven_ && cycleSeconds > 0) normalizedTime += Time::deltaTime() / cycleSeconds;
+}
+
+void CharacterRig::LateUpdate() {
+  driven_ = false;
+  Animator* animator = gameObject().GetComponentInParent<Animator>();
+  if (!animator || !animator->isActiveAndEnabled()) return;
+  AnimatorStateInfo info = animator->GetPoseStateInfo();
+  if (info.pose.empty()) return;
+  pose = info.pose;
+  normalizedTime = info.normalizedTime;
+  driven_ = true;
 }
 
 std::vector<CharacterRig::Part> CharacterRig::Evaluate() const {

@@ -37,8 +37,13 @@ class CharacterRig : public Component {
   std::vector<Part> Evaluate() const;
   static bool IsKnownPose(const std::string& poseName);
 
-  // Advances its own clock; an animator on the object, when there is one, sets pose and time.
+  // Without an animator the rig keeps its own clock; an animator on the object or above it
+  // sets pose and time once it has stepped.
   void Update() override;
+  void LateUpdate() override;
+
+ private:
+  bool driven_ = false;  // an animator gave the pose this frame
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "RenderWorld.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/CharacterRig.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSettings.h"
@@ -107,6 +108,26 @@ TEST_F(Effects, RigPosesMoveTheLimbs) {
   EXPECT_GT(partAt("armR").y, 1.5f);  // arms up
   EXPECT_TRUE(CharacterRig::IsKnownPose("climb_up"));
   EXPECT_FALSE(CharacterRig::IsKnownPose("dance"));
+}
+
+TEST_F(Effects, RigShowsTheAnimatorsPose) {
+  Write("anim/runner.json", R"({"type": "AnimatorController",
+      "parameters": [{"name": "isRunning", "type": "bool"}],
+      "layers": [{"name": "Base", "states": [
+          {"name": "Idle", "length": 1, "loop": true, "pose": "idle"},
+          {"name": "Run", "length": 0.5, "loop": true, "pose": "run"}],
+        "transitions": [{"from": "Idle", "to": "Run", "duration": 0,
+          "conditions": [{"parameter": "isRunning", "equals": true}]}]}]})");
+  Load(R"({"objects": [{"name": "Runner",
+      "components": [{"type": "Animator", "controller": "anim/runner.json"}],
+      "children": [{"name": "Body", "components": [{"type": "CharacterRig"}]}]}]})");
+  auto* rig = engine.scene().Find("Runner/Body")->GetComponent<CharacterRig>();
+  Frames(3);
+  EXPECT_EQ(rig->pose, "idle");
+  engine.scene().Find("Runner")->GetComponent<Animator>()->SetBool("isRunning", true);
+  Frames(16);
+  EXPECT_EQ(rig->pose, "run");
+  EXPECT_NEAR(rig->normalizedTime, 15 / 60.f / 0.5f, 0.1f);
 }
 
 TEST_F(Effects, LightingComesFromTheSceneAndStaysWhenChanged) {
