@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int kColliderTag = 0x4c52434c;
 constexpr int kBodyTag = 0x4c524244;
 constexpr float kFarthest = 100000.0f;  // longer rays are cut here
+constexpr float kLightest = 1e-7f;      // the least mass a dynamic body may have
 
 btVector3 Bt(const Vec3& v) {
   return {v.x, v.y, v.z};
@@ -557,7 +559,12 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
   b.drag = rb.drag;
   b.angularDrag = rb.angularDrag;
   b.constraints = rb.constraints;
-  float mass = b.kinematic ? 0.0f : std::max(rb.mass, 1e-7f);
+  float mass = b.kinematic ? 0.0f : rb.mass;
+  if (!b.kinematic && !(mass >= kLightest)) {
+    Log::Warning("Rigidbody on '" + rb.gameObject().name + "': mass " + std::to_string(rb.mass) +
+                 " is not above 0; it weighs " + std::to_string(kLightest) + " instead");
+    mass = kLightest;
+  }
   btVector3 inertia(0, 0, 0);
   if (mass > 0 && shape != &b.empty) shape->calculateLocalInertia(mass, inertia);
   body.setMassProps(mass, inertia);

@@ -132,6 +132,14 @@ TEST_F(BodyTest, DragSlowsABodyDown) {
   EXPECT_NEAR(body.velocity().x, 10 * std::pow(1.02f, -50.0f), 0.05f);
 }
 
+TEST_F(BodyTest, MasslessBodyIsReportedAndMadeLight) {
+  Rigidbody& body = Body(Ball("Feather", {0, 5, 0}), 0);
+  Seconds(0.5f);
+  EXPECT_TRUE(engine.log().Contains("Rigidbody on 'Feather': mass 0.000000 is not above 0"));
+  EXPECT_LT(body.transform().position().y, 4.0f) << "still falls like anything else";
+  EXPECT_TRUE(std::isfinite(body.transform().position().y));
+}
+
 TEST_F(BodyTest, SleepingBodyWakesWhenPushed) {
   Rigidbody& body = Body(Ball("Puck", {0, 5, 0}));
   body.useGravity = false;
