@@ -30,14 +30,22 @@ void Joystick::OnDrag(PointerEventData& eventData) {
   Rect area = bg->rect();
   Vec2 radius = area.size * 0.5f;
   if (radius.x <= 0 || radius.y <= 0) return;
-  Vec2 offset = (bg->ScreenToLocalPoint(eventData.position) - area.center()) / radius;
+  Apply((bg->ScreenToLocalPoint(eventData.position) - area.center()) / radius);
+}
+
+void Joystick::SetDirection(Vec2 direction) {
+  if (!isHeld()) Apply(direction);
+}
+
+void Joystick::Apply(Vec2 offset) {
   float magnitude = glm::length(offset);
   if (magnitude <= deadZone)
     offset = Vec2(0.0f);
   else if (magnitude > 1.0f)
     offset /= magnitude;
   input_ = offset;
-  if (handle) handle->SetAnchoredPosition(input_ * radius * handleRange);
+  RectTransform* bg = Background();
+  if (handle && bg) handle->SetAnchoredPosition(input_ * bg->rect().size * 0.5f * handleRange);
 }
 
 void Joystick::OnPointerUp(PointerEventData& eventData) {

@@ -28,6 +28,9 @@ class Joystick : public Component,
   float Vertical() const { return input_.y; }
   Vec2 Direction() const { return input_; }
   bool isHeld() const { return pointerId_ != kNoPointer; }
+  // Keys or a gamepad standing in for the thumb: moves the handle as a drag would (longer
+  // than 1 is shortened to 1). A thumb on the joystick wins.
+  void SetDirection(Vec2 direction);
 
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
@@ -37,6 +40,7 @@ class Joystick : public Component,
  private:
   static constexpr int kNoPointer = -1000;
   RectTransform* Background();
+  void Apply(Vec2 offset);  // offset from the centre over the radius
   void Release();
 
   Vec2 input_{0.0f};

@@ -82,6 +82,18 @@ TEST_F(JoystickTest, OnlyAPressOnTheJoystickTakesHoldAndOnlyThatFingerSteers) {
   EXPECT_FALSE(joystick->isHeld());
 }
 
+TEST_F(JoystickTest, KeysCanStandInForTheThumbUntilAThumbTakesHold) {
+  joystick->SetDirection({-1, 1});
+  EXPECT_NEAR(joystick->Horizontal(), -0.7071f, 1e-3f);
+  EXPECT_NEAR(HandleLocal().y, 0.7071f * 150, 1e-2f);
+  ui.Press(0, {200 + 75, 200});
+  joystick->SetDirection({0, -1});
+  EXPECT_EQ(joystick->Direction(), Vec2(0.5f, 0)) << "the thumb wins";
+  ui.Release(0);
+  joystick->SetDirection({0, 0});
+  EXPECT_EQ(HandleLocal(), Vec2(0, 0));
+}
+
 TEST_F(JoystickTest, HidingTheJoystickLetsGo) {
   ui.Press(0, {200 + 150, 200});
   EXPECT_EQ(joystick->Direction(), Vec2(1, 0));
