@@ -29,16 +29,17 @@ LR_COMPONENT(GridLayoutGroup) {
 }
 
 glm::ivec2 GridLayoutGroup::GridSize(int count) const {
+  const int n = std::max(count, 1);
   auto fitting = [&](int axis) {
-    RectTransform* self = GetComponent<RectTransform>();
-    float inner =
-        self ? self->size()[axis] - (axis == 0 ? padding.horizontal() : padding.vertical()) : 0.0f;
+    float inner = OwnSize()[axis] - (axis == 0 ? padding.horizontal() : padding.vertical());
+    float step = cellSize[axis] + spacing[axis];
+    if (!(step > 0)) return n;  // cells of no size all fit
     // A cell fits when its right (or lower) edge is inside; a little slack absorbs rounding.
-    int n = int(std::floor((inner + spacing[axis] + 0.001f) / (cellSize[axis] + spacing[axis])));
-    return std::max(n, 1);
+    float fit = std::floor((inner + spacing[axis] + 0.001f) / step);
+    if (!(fit < float(n))) return n;
+    return std::max(int(fit), 1);
   };
   const int fixed = std::max(constraintCount, 1);
-  const int n = std::max(count, 1);
   auto other = [&](int k) { return (n + k - 1) / k; };
   switch (constraint) {
     case Constraint::FixedColumnCount:

@@ -112,7 +112,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   position += offset;
   if (movementType == MovementType::Elastic)
     for (int axis = 0; axis < 2; ++axis)
-      if (offset[axis] != 0) position[axis] -= RubberDelta(offset[axis], viewBounds_.size[axis]);
+      if (offset[axis] != 0 && viewBounds_.size[axis] > 0)
+        position[axis] -= RubberDelta(offset[axis], viewBounds_.size[axis]);
   SetContentPosition(position);
 }
 

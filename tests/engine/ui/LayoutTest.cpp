@@ -201,6 +201,12 @@ TEST(LayoutGroups, AGridFillsRowsOfCells) {
   ui.Frame();
   ExpectRect(UiLayout::ScreenRect(*cells[0]), {850, 475 - 2 * 90.0f}, {100, 80});
   EXPECT_EQ(grid->PreferredSize(), Vec2(110, 5 * 80 + 4 * 10 + 10));
+
+  // Cells of no size (a layout still being authored) fit in one row rather than breaking.
+  grid->constraint = GridLayoutGroup::Constraint::Flexible;
+  grid->cellSize = grid->spacing = {0, 0};
+  ui.Frame();
+  EXPECT_EQ(grid->PreferredSize(), Vec2(10, 10));
 }
 
 TEST(LayoutGroups, ContentGrowsWithItsRows) {
