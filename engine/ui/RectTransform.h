@@ -52,7 +52,8 @@ class RectTransform : public Component {
   // A screen point in the element's own space (canvas units, origin at the pivot).
   Vec2 ScreenToLocalPoint(Vec2 screenPoint);
 
-  // Placed as soon as it wakes or is shown, so creation calls already read where it is.
+  // Placed as soon as it wakes or is shown, so creation calls already read where it is (the
+  // calls after its own: list it first on an object).
   void OnEnable() override;
 
   // The RectTransform of the parent object, if it has one.
