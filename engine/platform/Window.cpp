@@ -39,7 +39,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up for the next window: closing the display would unload the GL
+  // driver, which keeps allocations until the process ends.
 }
 
 void Window::SwapBuffers() {

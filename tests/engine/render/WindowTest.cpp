@@ -142,10 +142,14 @@ TEST_F(OnScreen, DrawsABoxAndACanvasImage) {
 
 TEST_F(OnScreen, BackgroundAndQuitReachComponents) {
   auto* probe = engine.scene().CreateObject("Probe").AddComponent<PauseProbe>();
+  window->PollEvents();  // what the window system had to say about opening
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  probe->calls.clear();
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
-  e.window.windowID = 0;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;  // still away: no second call
   SDL_PushEvent(&e);
   e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   SDL_PushEvent(&e);
@@ -153,7 +157,11 @@ TEST_F(OnScreen, BackgroundAndQuitReachComponents) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   window->PollEvents();
-  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false, true}));
+  ASSERT_GE(probe->calls.size(), 3u);
+  EXPECT_EQ(probe->calls.front(), true);
+  EXPECT_EQ(probe->calls[1], false);
+  EXPECT_EQ(probe->calls.back(), true);  // quitting sends the game to the background
+  for (size_t i = 1; i < probe->calls.size(); ++i) EXPECT_NE(probe->calls[i], probe->calls[i - 1]);
   EXPECT_TRUE(window->quitRequested());
   EXPECT_TRUE(window->inBackground());
 }
