@@ -1,13 +1,18 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::name() const {
+  return gameObject_->name;
+}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -16,6 +21,7 @@ void Component::SetEnabled(bool value) {
   if (value && !onEnableCalled_) {
     onEnableCalled_ = true;
     OnEnable();
+    gameObject_->scene().QueueStart(*this);
   } else if (!value && onEnableCalled_) {
     onEnableCalled_ = false;
     OnDisable();
@@ -32,7 +38,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return Engine::Current().routines().StartOwned(std::move(routine), *this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
-void Component::StopAllRoutines() { Engine::Current().routines().StopAllOf(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+  Engine::Current().routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+  Engine::Current().routines().StopAllOf(*this);
+}
 
 }  // namespace engine

@@ -64,6 +64,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool onEnableCalled_ = false;
   bool started_ = false;
+  bool startQueued_ = false;  // waiting for its first-frame call
   bool destroying_ = false;
 };
 

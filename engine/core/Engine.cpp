@@ -34,7 +34,9 @@ Engine& Engine::Current() {
   return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+  return current != nullptr;
+}
 
 void Engine::RemoveSystem(std::type_index type) {
   std::erase_if(systems_, [&](const SystemEntry& e) { return e.type == type; });

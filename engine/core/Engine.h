@@ -23,10 +23,10 @@ class TweenRunner;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void BeginFrame() {}            // input and user-interface pointer events
+  virtual void BeginFrame() {}             // input and user-interface pointer events
   virtual void FixedStep(float /*dt*/) {}  // after the physics-step calls
-  virtual void AfterUpdate() {}           // after the per-frame calls
-  virtual void Animate() {}               // after tweens
+  virtual void AfterUpdate() {}            // after the per-frame calls
+  virtual void Animate() {}                // after tweens
   virtual void Render() {}
   virtual void EndFrame() {}
   virtual void OnApplicationPause(bool) {}

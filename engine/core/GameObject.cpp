@@ -47,13 +47,17 @@ void GameObject::RefreshActive(bool parentActive) {
     for (Transform* child : transform_->children()) child->gameObject().RefreshActive(now);
     return;
   }
-  // Parents wake before their children and sleep after them.
-  if (now) scene_->Wake(*this);
-  else scene_->Sleep(*this);
+  // Parents wake and sleep before their children.
+  if (now)
+    scene_->Wake(*this);
+  else
+    scene_->Sleep(*this);
   for (Transform* child : transform_->children()) child->gameObject().RefreshActive(now);
 }
 
-int GameObject::childCount() const { return transform_->childCount(); }
+int GameObject::childCount() const {
+  return transform_->childCount();
+}
 GameObject& GameObject::childObject(int index) const {
   return transform_->GetChild(index)->gameObject();
 }

@@ -23,10 +23,18 @@ bool LogBook::Contains(std::string_view text) const {
 }
 
 namespace Log {
-void Info(std::string_view line) { Engine::Current().log().Write("info", line); }
-void Warning(std::string_view line) { Engine::Current().log().Write("warning", line); }
-void Error(std::string_view line) { Engine::Current().log().Write("error", line); }
-const std::vector<std::string>& Lines() { return Engine::Current().log().lines(); }
+void Info(std::string_view line) {
+  Engine::Current().log().Write("info", line);
+}
+void Warning(std::string_view line) {
+  Engine::Current().log().Write("warning", line);
+}
+void Error(std::string_view line) {
+  Engine::Current().log().Write("error", line);
+}
+const std::vector<std::string>& Lines() {
+  return Engine::Current().log().lines();
+}
 }  // namespace Log
 
 }  // namespace engine

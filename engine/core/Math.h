@@ -31,7 +31,9 @@ inline constexpr Vec3 right{1, 0, 0};
 inline constexpr Vec3 left{-1, 0, 0};
 }  // namespace vec3
 
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+  return Quat(1, 0, 0, 0);
+}
 
 // Normalising a vector of length <= 0.00001 gives zero.
 inline Vec3 Normalize(const Vec3& v) {
@@ -43,12 +45,24 @@ inline Vec2 Normalize(const Vec2& v) {
   return len > kEpsilon ? v / len : Vec2(0);
 }
 
-inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-inline int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vec4 Lerp(const Vec4& a, const Vec4& b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Clamp(float v, float lo, float hi) {
+  return std::clamp(v, lo, hi);
+}
+inline int Clamp(int v, int lo, int hi) {
+  return std::clamp(v, lo, hi);
+}
+inline float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+inline Vec4 Lerp(const Vec4& a, const Vec4& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 inline float Repeat(float t, float length) {
   return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
@@ -57,7 +71,9 @@ inline float DeltaAngle(float current, float target) {
   float d = Repeat(target - current, 360.0f);
   return d > 180.0f ? d - 360.0f : d;
 }
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float LerpAngle(float a, float b, float t) {
+  return a + DeltaAngle(a, b) * Clamp01(t);
+}
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 
@@ -69,7 +85,9 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
                       float deltaTime);
 
-inline float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+inline float Distance(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b);
+}
 // Unsigned angle between two vectors in degrees.
 float Angle(const Vec3& from, const Vec3& to);
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
@@ -78,7 +96,9 @@ Vec3 ClampMagnitude(const Vec3& v, float maxLength);
 
 // Euler angles in degrees, applied Z, then X, then Y.
 Quat Euler(float x, float y, float z);
-inline Quat Euler(const Vec3& e) { return Euler(e.x, e.y, e.z); }
+inline Quat Euler(const Vec3& e) {
+  return Euler(e.x, e.y, e.z);
+}
 // Euler angles of a rotation, each in [0, 360).
 Vec3 EulerAngles(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);

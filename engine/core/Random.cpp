@@ -38,14 +38,30 @@ Vec3 RandomSource::OnUnitSphere() {
 }
 
 namespace Random {
-static RandomSource& R() { return Engine::Current().random(); }
-void InitState(uint32_t seed) { R().Seed(seed); }
-float Range(float a, float b) { return R().Range(a, b); }
-int Range(int a, int b) { return R().Range(a, b); }
-float value() { return R().Value(); }
-Vec3 insideUnitSphere() { return R().InsideUnitSphere(); }
-Vec2 insideUnitCircle() { return R().InsideUnitCircle(); }
-Vec3 onUnitSphere() { return R().OnUnitSphere(); }
+static RandomSource& R() {
+  return Engine::Current().random();
+}
+void InitState(uint32_t seed) {
+  R().Seed(seed);
+}
+float Range(float a, float b) {
+  return R().Range(a, b);
+}
+int Range(int a, int b) {
+  return R().Range(a, b);
+}
+float value() {
+  return R().Value();
+}
+Vec3 insideUnitSphere() {
+  return R().InsideUnitSphere();
+}
+Vec2 insideUnitCircle() {
+  return R().InsideUnitCircle();
+}
+Vec3 onUnitSphere() {
+  return R().OnUnitSphere();
+}
 }  // namespace Random
 
 }  // namespace engine

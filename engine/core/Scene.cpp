@@ -84,8 +84,14 @@ void Scene::Register(Component& component) {
       component.onEnableCalled_ = true;
       component.OnEnable();
     }
-    pendingStart_.push_back(&component);
+    QueueStart(component);
   }
+}
+
+void Scene::QueueStart(Component& component) {
+  if (component.started_ || component.startQueued_) return;
+  component.startQueued_ = true;
+  pendingStart_.push_back(&component);
 }
 
 void Scene::Wake(GameObject& object) {
@@ -102,7 +108,7 @@ void Scene::Wake(GameObject& object) {
       c->onEnableCalled_ = true;
       c->OnEnable();
     }
-    if (!c->started_) pendingStart_.push_back(c);
+    QueueStart(*c);
   }
 }
 
@@ -198,15 +204,13 @@ void Scene::Reroot(GameObject& object) {
 
 void Scene::RunStarts() {
   // First-frame calls for components woken since the last frame; creation calls they make
-  // queue more for the next frame.
+  // queue more for the next frame. One disabled or deactivated meanwhile is queued again when
+  // it comes back.
   std::vector<Component*> pending;
   pending.swap(pendingStart_);
   for (Component* c : pending) {
-    if (c->started_ || c->destroying_ || !c->IsAlive()) continue;
-    if (!c->isActiveAndEnabled()) {
-      pendingStart_.push_back(c);
-      continue;
-    }
+    c->startQueued_ = false;
+    if (c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }

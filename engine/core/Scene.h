@@ -83,6 +83,7 @@ class Scene {
 
   GameObject& NewObject(std::string name, Transform* parent, bool building);
   void Register(Component& component);
+  void QueueStart(Component& component);
   void Wake(GameObject& object);
   void Sleep(GameObject& object);
   void DestroyNow(GameObject& object);

@@ -68,13 +68,25 @@ Asset* AssetDatabase::LoadAsset(const std::string& path, std::type_index expecte
     Asset* raw = asset.get();
     // Cached before its fields are read, so that assets may refer to each other.
     it = assets_.emplace(path, std::move(asset)).first;
+    loading_.push_back(path);
     try {
       ReadFields(*info, info->fromObject(raw), raw, j, ctx, {"type"});
       raw->OnLoaded(ctx);
     } catch (...) {
-      assets_.erase(path);
+      // Whatever was read since the outermost load began may point at the broken asset: none
+      // of it stays cached, and all of it stays alive for whatever already holds it.
+      if (loading_.front() == path) {
+        for (const std::string& p : loading_) {
+          auto entry = assets_.find(p);
+          if (entry == assets_.end()) continue;
+          broken_.push_back(std::move(entry->second));
+          assets_.erase(entry);
+        }
+        loading_.clear();
+      }
       throw;
     }
+    if (loading_.front() == path) loading_.clear();
   }
   const TypeInfo* actual = TypeRegistry::FindByTypeId(typeid(*it->second));
   if (expected != std::type_index(typeid(Asset)) && (!actual || !actual->IsA(expected))) {

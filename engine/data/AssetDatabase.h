@@ -37,6 +37,8 @@ class AssetDatabase : public EngineSystem {
 
  private:
   std::unordered_map<std::string, std::unique_ptr<Asset>> assets_;
+  std::vector<std::string> loading_;            // read by the load under way, outermost first
+  std::vector<std::unique_ptr<Asset>> broken_;  // from failed loads: not served, not freed
   std::unordered_map<std::string, Ref<GameObject>> templates_;
   std::vector<std::string> building_;
 };

@@ -199,9 +199,7 @@ void LoadSceneJson(Engine& engine, const Json& scene, const std::string& fileNam
   if (scene.contains("settings")) {
     LoadContext::Step step(ctx, "settings");
     ctx.Expect(scene["settings"], Json::value_t::object, "an object");
-    target.settings = scene["settings"];
   }
-  target.sourcePath = fileName;
   UndoOnFailure undo(target);
   TreeReader reader(target, ctx);
   std::vector<GameObject*> roots;
@@ -215,6 +213,8 @@ void LoadSceneJson(Engine& engine, const Json& scene, const std::string& fileNam
     }
   }
   reader.ReadAll();
+  if (scene.contains("settings")) target.settings = scene["settings"];
+  target.sourcePath = fileName;
   // Every creation call of the scene runs before any first-frame call.
   for (GameObject* root : roots) target.Build(*root);
 }

@@ -304,6 +304,22 @@ TEST_F(Loading, ABrokenTemplateIsNotKeptHalfRead) {
   EXPECT_EQ(assets().LoadTemplate("zombie").GetComponent<Mover>()->hits, 2);
 }
 
+TEST_F(Loading, AssetsReadAlongsideABrokenOneAreReadAgainOnceItIsFixed) {
+  Write("items/a.json", R"({"type": "Weapon", "upgrade": "items/c.json", "zeal": 1})");
+  Write("items/c.json", R"({"type": "Weapon", "title": "C", "upgrade": "items/a.json"})");
+  EXPECT_THROW(assets().Load<Weapon>("items/a.json"), LoadError);
+  Write("items/a.json", R"({"type": "Weapon", "title": "A", "upgrade": "items/c.json"})");
+  Weapon* c = assets().Load<Weapon>("items/c.json");
+  EXPECT_EQ(c->upgrade->title, "A");
+  EXPECT_EQ(c->upgrade->upgrade, c);
+}
+
+TEST_F(Loading, AFailedSceneKeepsTheSettingsItHad) {
+  LoadSceneText(R"({"settings": {"fog": 0.1}})");
+  ErrorOf(R"({"settings": {"fog": 0.9}, "objects": [{"name": 1}]})");
+  EXPECT_EQ(engine.scene().settings["fog"], 0.1);
+}
+
 TEST_F(Loading, ATemplateThatContainsItselfIsAnErrorNotACrash) {
   Write("templates/a.json", R"({"name": "A", "children": [{"template": "b"}]})");
   Write("templates/b.json", R"({"name": "B", "children": [{"template": "a"}]})");
