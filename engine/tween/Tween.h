@@ -69,8 +69,8 @@ class Tween {
 
 class TweenRunner {
  public:
-  TweenState& Add(Object& target, std::function<Vec4()> get,
-                  std::function<void(const Vec4&)> set, const Vec4& to, float duration);
+  TweenState& Add(Object& target, std::function<Vec4()> get, std::function<void(const Vec4&)> set,
+                  const Vec4& to, float duration);
   void Kill(const Object& target);
   void Tick();  // the tween phase of a frame
   size_t activeCount() const;
