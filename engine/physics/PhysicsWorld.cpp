@@ -182,6 +182,8 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<PairFilter>()) {
   filter_->world = this;
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Bullet updates the boxes of awake objects; we update the others when we move them.
+  world_->setForceUpdateAllAabbs(false);
   world_->setGravity(Bt(gravity));
   builtGravity_ = gravity;
   layerMasks_.fill(~0u);
@@ -382,7 +384,9 @@ void PhysicsWorld::Attach(ColliderEntry& e) {
   int flags = e.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
-  if (e.trigger) o.setActivationState(DISABLE_DEACTIVATION);
+  // Triggers stay awake to see sleeping bodies come and go; a static solid sleeps, so that
+  // Bullet leaves its box alone until we move it.
+  o.setActivationState(e.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o.setFriction(e.friction);
   o.setRestitution(e.bounciness);
   OwnPose(c, e.position, e.rotation);
@@ -460,6 +464,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
       BodyEntry& b = *e.body;
       if (b.compound && b.body->getCollisionShape() == b.compound.get()) {
         b.compound->updateChildTransform(e.partIndex, Pose(position, rotation), true);
+        b.body->activate(true);
       } else {
         b.shapeDirty = true;
         anyBodyDirty_ = true;
@@ -821,6 +826,10 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
       ++it;
     }
   }
+  // Whatever rested on it must not sleep on in the air.
+  for (auto& st : ended)
+    for (Collider* side : {st->a, st->b})
+      if (side->entry_ && side->entry_->body) side->entry_->body->body->activate(true);
   // While calls are being made, a side may be in the middle of hearing its enter: its exit
   // waits until the calls of the step are done.
   if (dispatching_) {

@@ -140,6 +140,16 @@ TEST_F(BodyTest, MasslessBodyIsReportedAndMadeLight) {
   EXPECT_TRUE(std::isfinite(body.transform().position().y));
 }
 
+TEST_F(BodyTest, SleepingBodyFallsWhenWhatItRestsOnGoes) {
+  BoxCollider& shelf = Box("Shelf", {0, 1, 0}, {2, 0.2f, 2});
+  Rigidbody& crate = Body(Box("Crate", {0, 1.6f, 0}));
+  Seconds(4);
+  ASSERT_TRUE(crate.IsSleeping());
+  shelf.gameObject().SetActive(false);
+  Seconds(1);
+  EXPECT_LT(crate.transform().position().y, 0.5f);
+}
+
 TEST_F(BodyTest, SleepingBodyWakesWhenPushed) {
   Rigidbody& body = Body(Ball("Puck", {0, 5, 0}));
   body.useGravity = false;
