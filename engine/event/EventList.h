@@ -75,7 +75,11 @@ struct Codec<EventList<Args...>> {
     ReadPersistentCalls(v.calls, j, ctx);
   }
   static void Remap(EventList<Args...>& v, const CloneMap& map) {
-    for (auto& c : v.calls) Codec<Ref<GameObject>>::Remap(c.target, map);
+    for (auto& c : v.calls) {
+      Codec<Ref<GameObject>>::Remap(c.target, map);
+      if (auto* object = std::get_if<Ref<GameObject>>(&c.argument))
+        Codec<Ref<GameObject>>::Remap(*object, map);
+    }
   }
 };
 

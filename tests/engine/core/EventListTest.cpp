@@ -140,12 +140,13 @@ TEST_F(EventLists, ClonesCallTheirOwnCopiesOfTargetsInsideTheTree) {
   outside.AddComponent<Door>();
   Switch* trigger = original.AddComponent<Switch>();
   trigger->onPress.calls = {{Ref<GameObject>(inner), "", "Open", {}, false},
-                            {Ref<GameObject>(outside), "", "Open", {}, false}};
+                            {Ref<GameObject>(outside), "", "Open", {}, false},
+                            {Ref<GameObject>(outside), "", "Follow", Ref<GameObject>(inner), true}};
   GameObject& copy = Instantiate(original);
   copy.name = "Trap 2";
   copy.transform().Find("Spring")->gameObject().name = "Spring 2";
   copy.GetComponent<Switch>()->onPress.Invoke();
-  EXPECT_THAT(Door::heard, ElementsAre("Spring 2.Open", "Alarm.Open"));
+  EXPECT_THAT(Door::heard, ElementsAre("Spring 2.Open", "Alarm.Open", "Alarm.Follow Spring 2"));
 }
 
 struct BadCall {

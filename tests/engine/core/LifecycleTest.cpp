@@ -216,7 +216,8 @@ TEST_F(Lifecycle, DeactivatingAParentSilencesItsTreeAndReactivatingWakesIt) {
   parent.gameObject().SetActive(false);
   EXPECT_FALSE(engine.scene().Find("Parent/Child")->activeInHierarchy());
   EXPECT_TRUE(engine.scene().Find("Parent/Child")->activeSelf());
-  engine.Frame(kFrame);
+  engine.Frame(0.1f);  // long enough for physics steps too
+  EXPECT_THAT(Probe::journal, ElementsAre("Parent.OnDisable", "Child.OnDisable"));
   parent.gameObject().SetActive(true);
   engine.Frame(kFrame);
   EXPECT_THAT(Probe::Events(), ElementsAre("Parent.OnDisable", "Child.OnDisable", "Parent.OnEnable",
