@@ -530,6 +530,13 @@ void NavMesh::MoveObject(NavMeshAgent& agent, const dtCrowdAgent& ag, float dt) 
     t.SetRotation(RotateTowards(t.rotation(), LookRotation(flat), agent.angularSpeed * dt));
 }
 
+void NavMesh::BeginFrame() {
+  // A new scene brings its own geometry: the old scene's mesh goes with it.
+  const Scene* scene = &Engine::Current().scene();
+  if (builtFor_ && builtFor_ != scene) Unload();
+  if (failedFor_ != scene) failedFor_ = nullptr;
+}
+
 void NavMesh::AfterUpdate() {
   if (agents_.empty() || !EnsureBuilt() || !crowd_) return;
   const float dt = Time::deltaTime();

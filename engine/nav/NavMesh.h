@@ -79,6 +79,7 @@ class NavMesh : public EngineSystem {
   // the walk, with where and the edge's normal in `hit`.
   bool Raycast(const Vec3& from, const Vec3& to, NavHit& hit);
 
+  void BeginFrame() override;
   void AfterUpdate() override;
 
  private:

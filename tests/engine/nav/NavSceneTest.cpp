@@ -98,6 +98,8 @@ TEST(NavMeshFromScene, ANewSceneGetsItsOwnMesh) {
   EXPECT_TRUE(nav.SamplePosition({0, 2.1f, 0}, 0.5f).has_value());  // the wall's roof
 
   engine.ResetScene();
+  engine.Frame(1 / 60.f);
+  EXPECT_FALSE(nav.isBuilt());
   GameObject& field = engine.scene().CreateObject("Field");
   field.AddComponent<BoxCollider>()->size = {40, 1, 40};
   field.transform().SetPosition({0, -0.5f, 0});
