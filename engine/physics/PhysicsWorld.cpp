@@ -265,10 +265,25 @@ void PhysicsWorld::Readd(btCollisionObject& object) {
     world_->addRigidBody(body);
     auto* b = static_cast<BodyEntry*>(body->getUserPointer());
     body->setGravity(b->gravity && !b->kinematic ? Bt(gravity) : btVector3(0, 0, 0));
+    body->activate(true);
   } else {
     world_->removeCollisionObject(&object);
     world_->addCollisionObject(&object);
   }
+}
+
+void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
+  // A moved static collider would not otherwise disturb bodies asleep where it now is.
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (o->getUserIndex() == kBodyTag) o->activate(true);
+      return true;
+    }
+  } waker;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  broadphase_->aabbTest(lo, hi, waker);
 }
 
 void PhysicsWorld::ReaddAll() {
@@ -455,6 +470,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
       e.rotation = rotation;
       e.object->setWorldTransform(Pose(position, rotation));
       world_->updateSingleAabb(e.object.get());
+      WakeBodiesNear(*e.object);
     }
   } else if (e.inBody) {
     PartPose(c, *e.body->rigidbody, position, rotation);

@@ -116,6 +116,7 @@ class PhysicsWorld : public EngineSystem {
   void RebuildBody(BodyEntry& b);
   void Readd(btCollisionObject& object);
   void ReaddAll();
+  void WakeBodiesNear(const btCollisionObject& object);
 
   // After the step.
   void WriteTransforms();

@@ -150,6 +150,17 @@ TEST_F(BodyTest, SleepingBodyFallsWhenWhatItRestsOnGoes) {
   EXPECT_LT(crate.transform().position().y, 0.5f);
 }
 
+TEST_F(BodyTest, SleepingBodyIsShovedByAStaticColliderMovedIntoIt) {
+  Floor();
+  Rigidbody& crate = Body(Box("Crate", {0, 0.5f, 0}));
+  BoxCollider& door = Box("Door", {2, 1, 0}, {1, 2, 2});
+  Seconds(4);
+  ASSERT_TRUE(crate.IsSleeping());
+  door.transform().localPosition = {0.8f, 1, 0};  // swung 0.2 into the crate
+  Seconds(0.5f);
+  EXPECT_LT(crate.transform().position().x, -0.1f);
+}
+
 TEST_F(BodyTest, SleepingBodyWakesWhenPushed) {
   Rigidbody& body = Body(Ball("Puck", {0, 5, 0}));
   body.useGravity = false;
