@@ -51,7 +51,10 @@ float Camera::aspect() const {
 Mat4 Camera::cameraToWorld() const {
   Mat4 m =
       glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
-  if (auto* shake = Engine::Current().FindSystem<CameraShake>(); shake && this == main())
+  // Only a running shake needs the (scene-wide) look for the main camera.
+  auto* shake = Engine::Current().FindSystem<CameraShake>();
+  if (shake && (shake->positionOffset() != Vec3(0.0f) || shake->rotationOffset() != Vec3(0.0f)) &&
+      this == main())
     m = m * glm::translate(Mat4(1.0f), shake->positionOffset()) *
         glm::mat4_cast(Euler(shake->rotationOffset()));
   return m;

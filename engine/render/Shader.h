@@ -1,7 +1,9 @@
 #pragma once
-// Which of the renderer's programs draws a material: "Standard" (lit), "Unlit", "Transparent"
-// (lit, blended), "Particle", "Fog" (a full-screen pass), "Blit". Authored as
-//   {"type": "Shader", "program": "Transparent"}
+// Which of the renderer's programs draws a material: "Standard" (lit; also "Transparent",
+// whose blending comes from the material), "Unlit"; and for a camera's image passes "Fog"
+// (reads the depth: "_FogColor", "_FogDensity" per metre, "_FogOffset" metres clear of fog)
+// or anything else, a copy tinted by the material's colour. Authored as
+//   {"type": "Shader", "program": "Unlit"}
 
 #include <string>
 

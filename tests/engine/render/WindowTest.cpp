@@ -140,6 +140,39 @@ TEST_F(OnScreen, DrawsABoxAndACanvasImage) {
   window->SwapBuffers();
 }
 
+TEST_F(OnScreen, BlendedPaneThenFogPassOverTheImage) {
+  Load(R"({"objects": [
+      {"name": "Camera", "position": [0, 0, -4],
+       "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+      {"name": "Box", "components": [{"type": "MeshFilter", "primitive": "Box"},
+          {"type": "MeshRenderer", "materials": [{"color": [1, 0, 0, 1]}]}]},
+      {"name": "Pane", "position": [-0.8, 0, -2], "components": [{"type": "MeshFilter", "primitive": "Quad"},
+          {"type": "MeshRenderer", "materials": [{"color": [0, 0, 1, 0.5], "renderMode": "Transparent"}]}]}]})");
+  auto channels = [](unsigned p) { return glm::ivec3(p >> 24, (p >> 16) & 255, (p >> 8) & 255); };
+  engine.Frame(1 / 60.f);
+  Screenshot::Image plain = Screenshot::Capture();
+  // The pane is unlit-blue at half strength over the black sky; ambient light tints it.
+  glm::ivec3 pane = channels(plain.Pixel(85, 120));
+  EXPECT_EQ(pane.r, 0);
+  EXPECT_NEAR(pane.b, 0.5 * 0.45 * 255, 3);
+  EXPECT_EQ(channels(plain.Pixel(5, 5)), glm::ivec3(0));
+
+  Material fog;
+  fog.shader = Shader::Find("Fog");
+  fog.SetColor("_FogColor", Color(1, 1, 1, 1));
+  fog.SetFloat("_FogDensity", 0.05f);
+  auto* camera = engine.scene().Find("Camera")->GetComponent<Camera>();
+  camera->AddImagePass(*camera, [&] { return &fog; });
+  engine.Frame(1 / 60.f);
+  Screenshot::Image fogged = Screenshot::Capture();
+  EXPECT_EQ(channels(fogged.Pixel(5, 5)), glm::ivec3(255)) << "the far sky is all fog";
+  glm::ivec3 box = channels(fogged.Pixel(160, 120));
+  glm::ivec3 bare = channels(plain.Pixel(160, 120));
+  EXPECT_GT(box.r, box.g + 50) << "the near box shows through";
+  EXPECT_GT(box.g, bare.g) << "but a little fog is in front of it";
+  window->SwapBuffers();
+}
+
 TEST_F(OnScreen, BackgroundAndQuitReachComponents) {
   auto* probe = engine.scene().CreateObject("Probe").AddComponent<PauseProbe>();
   window->PollEvents();  // what the window system had to say about opening
