@@ -175,6 +175,29 @@ TEST_F(QueryTest, BrokenMeshIsReportedAndLeftWithoutShape) {
   EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, vec3::down, hit));
 }
 
+TEST_F(QueryTest, LayerAndParentChangesAreTakenUpAtTheNextStep) {
+  BoxCollider& crate = Box("Crate", {0, 0, 3});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), vec3::forward, hit, 10, 1 << 0));
+  crate.gameObject().layer = 6;
+  Frames(2);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), vec3::forward, hit, 10, 1 << 0));
+  EXPECT_TRUE(Physics::Raycast(Vec3(0), vec3::forward, hit, 10, 1 << 6));
+
+  // Put in a cart that has a body, it becomes a part of the cart.
+  GameObject& cart = Object("Cart", {5, 0, 0});
+  auto* body = cart.AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  crate.transform().SetParent(&cart.transform());
+  Frames(2);
+  EXPECT_EQ(crate.attachedRigidbody(), body);
+  cart.transform().localPosition = {5, 0, 2};
+  Frames(2);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, vec3::forward, hit, 10, 1 << 6));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "carried 2 further along";
+  EXPECT_EQ(&hit.transform(), &cart.transform());
+}
+
 TEST_F(QueryTest, DisabledAndDestroyedCollidersAreNotThere) {
   BoxCollider& box = Box("Door", {0, 0, 3});
   RaycastHit hit;
