@@ -274,6 +274,9 @@ void Scene::FlushDestroyed() {
     objs.swap(destroyObjects_);
     for (GameObject* o : objs)
       if (o->IsAlive()) DestroyNow(*o);
+    // What destruction calls asked for may already have gone with its object.
+    std::erase_if(destroyComponents_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(destroyObjects_, [](GameObject* o) { return !o->IsAlive(); });
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(pendingStart_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });

@@ -205,6 +205,25 @@ TEST_F(Lifecycle, DestructionCallsMayDestroyMore) {
   EXPECT_FALSE(refB);
 }
 
+TEST_F(Lifecycle, DestructionCallsMayDestroyPartsOfWhatIsGoingAnyway) {
+  Probe& a = Make("A");
+  Probe& b = Make("B");
+  Probe& bChild = Make("BChild", &b.transform());
+  Probe* bExtra = b.gameObject().AddComponent<Probe>();
+  bExtra->label = "BExtra";
+  a.onDestroy = [&](Probe&) {
+    engine::Destroy(*bExtra);
+    engine::Destroy(bChild.gameObject());
+  };
+  engine.Frame(kFrame);
+  engine::Destroy(a.gameObject());
+  engine::Destroy(b.gameObject());
+  engine.Frame(kFrame);
+  EXPECT_EQ(Probe::Count("BExtra.OnDestroy"), 1);
+  EXPECT_EQ(Probe::Count("BChild.OnDestroy"), 1);
+  EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
 TEST_F(Lifecycle, DeactivatingAParentSilencesItsTreeAndReactivatingWakesIt) {
   Probe& parent = Make("Parent");
   Make("Child", &parent.transform());
