@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/render/GlProgram.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ std::filesystem::path FullPath(const std::string& assetPath) {
   for (auto& part : p)
     if (part == "..") return {};
   if (p.is_absolute()) return {};
-  return std::filesystem::path(Engine::Current().assetsDirectory) / p;
+  return Engine::Current().System<AssetDatabase>().FullPath(assetPath);
 }
 }  // namespace
 

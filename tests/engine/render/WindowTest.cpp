@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 
+#include <stb/stb_image_write.h>
+
 #include <cstdlib>
 
 #include "RenderWorld.h"
@@ -170,6 +172,32 @@ TEST_F(OnScreen, BlendedPaneThenFogPassOverTheImage) {
   glm::ivec3 bare = channels(plain.Pixel(160, 120));
   EXPECT_GT(box.r, box.g + 50) << "the near box shows through";
   EXPECT_GT(box.g, bare.g) << "but a little fog is in front of it";
+  window->SwapBuffers();
+}
+
+TEST_F(OnScreen, SpritesComeFromTheIcons) {
+  // A 2 x 2 icon: red on top, blue below.
+  const unsigned char pixels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+  std::filesystem::create_directories(assets / "icons");
+  ASSERT_TRUE(stbi_write_png((assets / "icons/flag.png").c_str(), 2, 2, 4, pixels, 8));
+  Load(R"({"objects": [{"name": "HUD", "components": [{"type": "RectTransform"},
+          {"type": "Canvas", "referenceResolution": [320, 240]}],
+       "children": [
+          {"name": "Flag", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
+              {"type": "Image", "sprite": "flag"}]},
+          {"name": "Missing", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+               "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [20, 20]},
+              {"type": "Image", "sprite": "no_such_icon", "color": [1, 1, 0, 1]}]}]}]})");
+  engine.Frame(1 / 60.f);
+  Screenshot::Image shot = Screenshot::Capture();
+  auto channels = [](unsigned p) { return glm::ivec3(p >> 24, (p >> 16) & 255, (p >> 8) & 255); };
+  // Sampled between texels, so within a few steps of the pure colours.
+  glm::ivec3 top = channels(shot.Pixel(160, 95)), bottom = channels(shot.Pixel(160, 145));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(top[i], glm::ivec3(255, 0, 0)[i], 8);
+    EXPECT_NEAR(bottom[i], glm::ivec3(0, 0, 255)[i], 8);
+  }
+  EXPECT_EQ(channels(shot.Pixel(10, 230)), glm::ivec3(255, 255, 0)) << "a plain rectangle";
   window->SwapBuffers();
 }
 
