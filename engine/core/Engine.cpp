@@ -21,7 +21,8 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-  // Components may still reach the engine's services while the scene unloads.
+  // Components may still reach the engine's services, and the scene, while it unloads.
+  scene_->Unload();
   scene_.reset();
   tweens_.reset();
   routines_.reset();
@@ -76,7 +77,9 @@ void Engine::SendApplicationPause(bool paused) {
 
 void Engine::ResetScene() {
   routines_->StopAll();
+  scene_->Unload();
   scene_ = std::make_unique<Scene>();
+  routines_->StopAll();  // any that destruction calls started
 }
 
 }  // namespace engine

@@ -20,9 +20,23 @@ void ForTree(GameObject& root, const std::function<void(GameObject&)>& fn) {
 }  // namespace
 
 Scene::~Scene() {
+  Unload();
+}
+
+void Scene::Unload() {
+  if (unloading_) return;
   unloading_ = true;
   for (GameObject* root : std::vector<GameObject*>(roots_)) DestroyNow(*root);
+  // Templates, and whatever destruction calls made meanwhile, go without further calls.
   for (auto& o : objects_) o->Expire();
+  for (auto& o : objects_)
+    for (auto& c : o->components_) c->Expire();
+  roots_.clear();
+  components_.clear();
+  pendingStart_.clear();
+  destroyObjects_.clear();
+  destroyComponents_.clear();
+  timedDestroy_.clear();
   objects_.clear();
 }
 

@@ -60,6 +60,8 @@ class Scene {
   void Destroy(GameObject& object, float delay = 0);
   void Destroy(Component& component);
 
+  // Destroys every object, with their destruction calls. The scene stays reachable meanwhile.
+  void Unload();
   bool unloading() const { return unloading_; }
   size_t objectCount() const { return objects_.size(); }
 

@@ -294,6 +294,26 @@ TEST_F(Lifecycle, ApplicationPauseReachesActiveComponents) {
   EXPECT_TRUE(off->seen.empty());
 }
 
+TEST(Unloading, DestructionCallsMayStillUseTheSceneWhileItUnloads) {
+  // A zombie drops its loot when it goes, even when the whole world goes.
+  for (bool reset : {true, false}) {
+    auto engine = std::make_unique<engine::Engine>();
+    GameObject& loot = engine->scene().CreateObject("Loot");
+    Probe* zombie = engine->scene().CreateObject("Zombie").AddComponent<Probe>();
+    bool unloading = false;
+    zombie->onDestroy = [&](Probe& self) {
+      unloading = self.gameObject().scene().unloading();
+      engine::Instantiate(loot);
+      engine::Destroy(loot);
+      engine::Engine::Current().scene().Find("Loot");
+    };
+    engine->Frame(kFrame);
+    if (reset) engine->ResetScene();
+    engine.reset();
+    EXPECT_TRUE(unloading);
+  }
+}
+
 TEST_F(Lifecycle, UnloadingTheSceneDestroysEverything) {
   Make("A");
   engine.Frame(kFrame);
