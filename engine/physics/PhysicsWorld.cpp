@@ -478,7 +478,8 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
       e.position = position;
       e.rotation = rotation;
       BodyEntry& b = *e.body;
-      if (b.compound && b.body->getCollisionShape() == b.compound.get()) {
+      if (!b.shapeDirty && e.partIndex >= 0 && b.compound &&
+          b.body->getCollisionShape() == b.compound.get()) {
         b.compound->updateChildTransform(e.partIndex, Pose(position, rotation), true);
         b.body->activate(true);
       } else {
@@ -895,10 +896,8 @@ bool PhysicsWorld::Accepts(const ColliderEntry& e, int layerMask, bool hitTrigge
 
 btTransform PhysicsWorld::WorldPose(const ColliderEntry& e) const {
   if (e.object) return e.object->getWorldTransform();
-  const btRigidBody& body = *e.body->body;
-  if (e.body->compound && body.getCollisionShape() == e.body->compound.get())
-    return body.getWorldTransform() * e.body->compound->getChildTransform(e.partIndex);
-  return body.getWorldTransform();
+  // A part sits at its pose in the body, whether or not the body's shape is rebuilt yet.
+  return e.body->body->getWorldTransform() * Pose(e.position, e.rotation);
 }
 
 Vec3 PhysicsWorld::ClosestPoint(const ColliderEntry& e, const Vec3& point) const {

@@ -207,6 +207,22 @@ TEST_F(ContactTest, ChildCollidersBelongToTheBodyAndItsObjectHearsOfThem) {
   EXPECT_TRUE(Physics::Raycast({0, 0.5f, -5}, vec3::forward, hit));
 }
 
+TEST_F(ContactTest, PartsAddedAndMovedBetweenStepsJoinTheBody) {
+  Floor();
+  GameObject& cart = Object("Cart", {0, 3, 0});
+  cart.AddComponent<Rigidbody>();
+  cart.AddComponent<BoxCollider>()->center = {0, 0, 0.5f};
+  Frames(2);
+  for (int i = 0; i < 3; ++i) {
+    GameObject& wheel = scene().CreateObject("Wheel", &cart.transform());
+    auto* ball = wheel.AddComponent<SphereCollider>();
+    wheel.transform().localPosition = {i - 1.0f, -0.5f, 0};  // moved after it joined
+    EXPECT_NEAR(ball->bounds().center.y, 3.0f, 0.6f);
+  }
+  Seconds(2);
+  EXPECT_NEAR(cart.transform().position().y, 1.0f, 0.05f) << "rests on its wheels";
+}
+
 TEST_F(ContactTest, CallsReachEveryComponentOnTheObject) {
   Floor();
   BoxCollider& crate = Box("Crate", {0, 1, 0});
