@@ -30,7 +30,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool resizable = true;
-  bool hidden = false;  // for tests and screenshots: no window on screen
+  bool hidden = false;  // not shown (its image may then not read back)
 };
 
 // One thing the player did, in drawing-surface pixels with the origin at the bottom left.

@@ -81,6 +81,14 @@ TEST_F(RenderWorld, WindowEventsFeedInput) {
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
+TEST_F(RenderWorld, ScreenshotWithoutAWindowSaysSo) {
+  if (std::getenv("DISPLAY") && SDL_GL_GetCurrentContext()) GTEST_SKIP() << "a window is open";
+  std::string path = (assets / "none.png").string();
+  EXPECT_FALSE(Screenshot::Save(path));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(engine.log().Contains("screenshot " + path + ": no frame to read"));
+}
+
 // Counts the app going to the background and back.
 class PauseProbe : public Component {
  public:
