@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -35,6 +39,7 @@ LR_COMPONENT(Player) {
   type.Field("isDefeated", &Player::isDefeated);
   type.Field("respawnLocation", &Player::respawnLocation);
   type.Field("money", &Player::money);
+  type.Field("controller", &Player::controller);
   type.Field("tooHigh", &Player::tooHigh);
   type.Method("LevelUp", &Player::LevelUp);
   type.Method("Heal", &Player::Heal);
@@ -189,11 +194,25 @@ void Player::ShowLevelPoints() {}
 
 // Defeat: the controller's animator gets the trigger "defeat", its rigid body turns kinematic
 // and its capsule collider is switched off; the respawn undoes both.
-void Player::FreezeCharacter() {}
-void Player::ReleaseCharacter() {}
+void Player::FreezeCharacter() {
+  if (!controller) return;
+  if (controller->anim) controller->anim->SetTrigger("defeat");
+  if (controller->rb) controller->rb->isKinematic = true;
+  if (controller->collider) controller->collider->SetEnabled(false);
+}
+
+void Player::ReleaseCharacter() {
+  if (!controller) return;
+  if (controller->collider) controller->collider->SetEnabled(true);
+  if (controller->rb) controller->rb->isKinematic = false;
+}
 
 // Back to the animator's initial state: rebind, then a zero-time evaluation.
-void Player::ResetAnimation() {}
+void Player::ResetAnimation() {
+  if (!controller || !controller->anim) return;
+  controller->anim->Rebind();
+  controller->anim->Evaluate(0);
+}
 
 // A melee weapon clears its attacking flag so that it can strike again.
 void Player::ReadyMeleeWeapon() {}

@@ -10,6 +10,8 @@
 #include "engine/routine/Routine.h"
 #include "game/player/PlayerUpgrades.h"
 
+class PlayerController;
+
 class Player : public engine::Component {
  public:
   int xp = 0;
@@ -33,6 +35,7 @@ class Player : public engine::Component {
   bool isDefeated = false;
   engine::Vec3 respawnLocation{0};
   int money = 0;
+  engine::Ref<PlayerController> controller;
   engine::Ref<engine::GameObject> tooHigh;
 
   void Awake() override;

@@ -1,0 +1,32 @@
+#include "game/player/FixedTouchField.h"
+
+#include "engine/data/Reflection.h"
+#include "engine/ui/Input.h"
+
+using engine::Input;
+
+LR_COMPONENT(FixedTouchField) {}
+
+void FixedTouchField::OnPointerDown(engine::PointerEventData& eventData) {
+  Pressed = true;
+  PointerId = eventData.pointerId;
+  PointerOld = eventData.position;
+}
+
+void FixedTouchField::OnPointerUp(engine::PointerEventData&) {
+  Pressed = false;
+}
+
+void FixedTouchField::Update() {
+  if (!Pressed) {
+    TouchDist = engine::Vec2(0.0f);
+    return;
+  }
+  // The pressing finger is found by its id, not by its place in the touch list: that place
+  // shifts when an earlier finger lifts, and would measure another finger. The mouse (and a
+  // finger already gone) reads the mouse position.
+  const engine::Touch* touch = Input::FindTouch(PointerId);
+  const engine::Vec2 position = touch ? touch->position : Input::mousePosition();
+  TouchDist = position - PointerOld;
+  PointerOld = position;
+}

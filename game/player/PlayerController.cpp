@@ -1,0 +1,425 @@
+#include "game/player/PlayerController.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/MultiAimConstraint.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Reflection.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/Player.h"
+
+using engine::Input;
+using engine::Quat;
+using engine::RaycastHit;
+using engine::TouchPhase;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Time::deltaTime;
+using engine::Time::fixedDeltaTime;
+namespace vec3 = engine::vec3;
+
+LR_COMPONENT(PlayerController) {
+  type.Field("player", &PlayerController::player);
+  type.Field("target", &PlayerController::target);
+  type.Field("isActive", &PlayerController::isActive);
+  type.Field("cameraPole", &PlayerController::cameraPole);
+  type.Field("graphics", &PlayerController::graphics);
+  type.Field("forwardObject", &PlayerController::forwardObject);
+  type.Field("joystick", &PlayerController::joystick);
+  type.Field("touchField", &PlayerController::touchField);
+  type.Field("backFix", &PlayerController::backFix);
+  type.Field("visionDistance", &PlayerController::visionDistance);
+  type.Field("isClimbing", &PlayerController::isClimbing);
+  type.Field("groundEffect", &PlayerController::groundEffect);
+  type.Field("stepSmooth", &PlayerController::stepSmooth);
+  type.Field("stepRayLower", &PlayerController::stepRayLower);
+  type.Field("stepRayHigher", &PlayerController::stepRayHigher);
+  type.Field("isShooting", &PlayerController::isShooting);
+  type.Field("toTargetChange", &PlayerController::toTargetChange);
+  type.Field("weaponReady", &PlayerController::weaponReady);
+  type.Field("moveSpeed", &PlayerController::moveSpeed);
+  type.Field("cameraSensitivity", &PlayerController::cameraSensitivity);
+  type.Field("isMoving", &PlayerController::isMoving);
+  type.Field("isFalling", &PlayerController::isFalling);
+  type.Field("isRolling", &PlayerController::isRolling);
+  type.Field("isUsingSpecial", &PlayerController::isUsingSpecial);
+  type.Field("lastDirection", &PlayerController::lastDirection);
+  type.Field("animationIsRunning", &PlayerController::animationIsRunning);
+  type.Method("ResetInput", &PlayerController::ResetInput);
+  type.Method("Roll", &PlayerController::Roll);
+  type.Method("DoubleJump", &PlayerController::DoubleJump);
+  type.Method("EndClimbing", &PlayerController::EndClimbing);
+  type.Method("StopClimbing", &PlayerController::StopClimbing);
+}
+
+namespace {
+
+// Speeds and inputs below this count as zero.
+constexpr float kMoving = 0.01f;
+
+// Every probe of the movement looks at layer 0 only and passes through triggers.
+bool Probe(const Vec3& origin, const Vec3& direction, float length, RaycastHit* hit = nullptr) {
+  RaycastHit ignored;
+  return engine::Physics::Raycast(origin, direction, hit ? *hit : ignored, length, 1 << 0, false);
+}
+
+Vec3 Horizontal(const Vec3& v) {
+  return Vec3(v.x, 0, v.z);
+}
+
+}  // namespace
+
+void PlayerController::Awake() {
+  rb = GetComponent<engine::Rigidbody>();
+  collider = GetComponent<engine::CapsuleCollider>();
+  anim = graphics ? graphics->GetComponent<engine::Animator>() : nullptr;
+}
+
+void PlayerController::Start() {
+  leftFingerId = -1;
+  rightFingerId = -1;
+  // An odd width rounds down: 1081 pixels give 540.
+  halfScreenWidth = static_cast<float>(Input::screenWidth() / 2);
+  PutWeaponAway();
+}
+
+void PlayerController::Update() {
+  GetTouchInput();
+  if (rightFingerId != -1) LookAround();
+
+  if (!weaponReady || isClimbing)
+    target = nullptr;
+  else if (!InventoryScreenShowing())
+    DetectEnemies();
+
+  // Animations that lift the model (the climb-up) lift the root instead; sideways offsets
+  // are dropped, the climb-up slides the root itself.
+  if (graphics && graphics->localPosition.y != 0) {
+    transform().SetPosition(transform().position() + vec3::up * graphics->localPosition.y);
+    graphics->localPosition = Vec3(0.0f);
+  }
+
+  if (!isActive) return;
+
+  if (anim) {
+    anim->SetBool("isRunning", false);
+    anim->SetBool("hasTarget", target || isShooting);
+  }
+
+  const Vec2 handle = joystick ? Vec2(joystick->transform().localPosition) : Vec2(0.0f);
+  CountDownClimbingDelay();
+
+  if (!rb || !graphics) return;
+  if (isFalling)
+    FallingStep(handle.x, handle.y);
+  else if (isClimbing)
+    ClimbingStep(handle.x, handle.y);
+  else
+    GroundStep(handle.x, handle.y);
+}
+
+// ---- Touch tracking and look ----
+
+void PlayerController::GetTouchInput() {
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    const engine::Touch& touch = Input::GetTouch(i);
+    switch (touch.phase) {
+      case TouchPhase::Began:
+        // A second thumb on the left half may still become the look finger.
+        if (touch.position.x < halfScreenWidth && leftFingerId == -1)
+          leftFingerId = touch.fingerId;
+        else if (touchField && touchField->Pressed && rightFingerId == -1)
+          rightFingerId = touch.fingerId;
+        break;
+      case TouchPhase::Moved:
+        if (touch.fingerId == rightFingerId && touchField)
+          lookInput = touchField->TouchDist * cameraSensitivity * deltaTime();
+        break;
+      case TouchPhase::Stationary:
+        if (touch.fingerId == rightFingerId) lookInput = Vec2(0.0f);
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        if (touch.fingerId == leftFingerId) {
+          leftFingerId = -1;
+          isMoving = false;
+        } else if (touch.fingerId == rightFingerId) {
+          rightFingerId = -1;
+        }
+        break;
+    }
+  }
+}
+
+void PlayerController::LookAround() {
+  // Standing, only the root and the camera turn and the model keeps its facing in the world;
+  // running, both turn together.
+  if (!isMoving && graphics) graphics->Rotate(Vec3(0, -lookInput.x, 0));
+  transform().Rotate(Vec3(0, lookInput.x, 0));
+}
+
+void PlayerController::ResetInput() {
+  leftFingerId = -1;
+  rightFingerId = -1;
+}
+
+// ---- The three movement branches ----
+
+void PlayerController::FallingStep(float jx, float jy) {
+  const Vec3 feet = transform().position();
+  Vec3 velocity = rb->velocity();
+
+  // Landing is near: show it, unless the wall ahead is one the player may not climb.
+  if (velocity.y < 0 && Probe(feet, velocity, 3)) {
+    RaycastHit wall;
+    if (!Probe(feet, velocity - vec3::up * velocity.y, 2, &wall) ||
+        !wall.collider->gameObject().CompareTag("Wall") || CanClimb(*wall.collider)) {
+      if (anim) {
+        anim->ResetTrigger("jump");
+        anim->SetTrigger("grounded");
+      }
+    }
+  }
+
+  // Steering in the air keeps the horizontal speed; a body almost at rest gets most of a run.
+  float speed = glm::length(Vec2(velocity.x, velocity.z));
+  if (speed < kMoving) speed = 0.925f * moveSpeed;
+  const Vec2 direction = engine::Normalize(Vec2(jx, jy));
+  const Vec3 steer =
+      transform().right() * (speed * direction.x) + transform().forward() * (speed * direction.y);
+  if (!Probe(feet, steer, 0.4f)) rb->SetVelocity(steer + vec3::up * velocity.y);
+
+  if (glm::length(Vec2(jx, jy)) < kMoving) return;
+  velocity = rb->velocity();
+  graphics->SetRotation(engine::Slerp(
+      graphics->rotation(), engine::LookRotation(Horizontal(velocity)), 9 * fixedDeltaTime()));
+  lastDirection = Vec3(jx, jy, 0);
+}
+
+void PlayerController::ClimbingStep(float jx, float jy) {
+  Vec3 direction = transform().right() * jx + transform().forward() * jy;
+  if (jx == 0 && jy == 0) direction = graphics->forward();
+  if (Probe(transform().position(), direction, 1)) {
+    ClimbTick();
+    return;
+  }
+
+  // Nothing within reach in the pushed direction: leap backward off the wall.
+  CancelClimb();
+  if (anim) {
+    anim->SetTrigger("jump");
+    anim->ResetTrigger("grounded");
+  }
+  rb->SetVelocity(-engine::Normalize(graphics->forward()) * moveSpeed * 2.75f +
+                  transform().up() * 6.25f);
+  animationIsRunning = true;
+  SetAimWeight(1);
+  isFalling = true;
+}
+
+void PlayerController::GroundStep(float jx, float jy) {
+  if (animationIsRunning) return;
+  Move(jx, jy);
+  if (animationIsRunning) return;
+
+  // Ground underfoot but none ahead along the run: leap off the edge.
+  const Vec3 origin = transform().position() + vec3::up;
+  if (Probe(origin, vec3::down, 2) && !Probe(origin, rb->velocity() / 6.0f - vec3::up, 1.5f)) {
+    isFalling = true;
+    if (anim) {
+      anim->SetTrigger("jump");
+      anim->ResetTrigger("grounded");
+    }
+    const Vec3 forward = engine::Normalize(graphics->forward()) * std::max(2.5f, moveSpeed) * 1.25f;
+    rb->SetVelocity((forward + transform().up() * 3.5f) * 1.25f);
+    animationIsRunning = true;
+    SetAimWeight(1);
+  }
+
+  // While a special's animation is installed the weapon's own is not, and it holds its fire.
+  if (target && weaponReady && anim && !anim->IsInTransition(0) && WeaponAnimationInstalled())
+    AttackWithWeapon();
+}
+
+void PlayerController::Move(float jx, float jy) {
+  const Vec3 previous = rb->velocity();
+  float aim = 0;
+  if (anim) {
+    if (target) {
+      anim->SetFloat("velX", glm::dot(previous, graphics->right()));
+      anim->SetFloat("velY", glm::dot(previous, graphics->forward()));
+    } else {
+      anim->SetFloat("velX", 0);
+      anim->SetFloat("velY", 1);
+    }
+  }
+  if (target) aim = 0.75f;
+  SetAimWeight(aim);
+
+  moveInput = Vec2(jx, jy);
+  // A roll with the thumb off the joystick goes on the way the character last ran.
+  if (glm::length(moveInput) < kMoving && isRolling)
+    moveInput = Vec2(lastDirection.x, lastDirection.y);
+
+  // Full speed however far the handle is pushed; the whole velocity, the vertical part too.
+  const Vec2 move = engine::Normalize(moveInput) * moveSpeed;
+  rb->SetVelocity(transform().right() * move.x + transform().forward() * move.y);
+
+  const Vec3 velocity = rb->velocity();
+  if (target) {
+    Vec3 toTarget = target->position() - graphics->position();
+    toTarget.y = 0;
+    graphics->SetRotation(
+        engine::Slerp(graphics->rotation(), engine::LookRotation(toTarget), 6 * fixedDeltaTime()));
+    const Vec3 euler = graphics->localEulerAngles();
+    graphics->SetLocalEulerAngles(Vec3(0, euler.y, euler.z));
+  } else if (glm::length(velocity) > kMoving) {
+    isMoving = true;
+    graphics->SetRotation(
+        engine::Slerp(graphics->rotation(), engine::LookRotation(velocity), 9 * fixedDeltaTime()));
+  } else {
+    isMoving = false;
+  }
+
+  if (!StepClimb()) StickToGround();
+
+  if (glm::length(rb->velocity()) >= kMoving) {
+    if (anim) anim->SetBool("isRunning", true);
+    lastDirection = Vec3(moveInput.x, moveInput.y, 0);
+  }
+}
+
+bool PlayerController::StepClimb() {
+  const Vec3 feet = transform().position();
+  const Vec3 velocity = rb->velocity();
+  if (!Probe(feet + vec3::up * stepRayLower, velocity, 0.5f)) return false;
+  // Blocked higher up too: a wall, not a step.
+  if (Probe(feet + vec3::up * stepRayHigher, velocity, 0.8f)) return true;
+  rb->SetPosition(rb->position() + vec3::up * (stepSmooth * deltaTime()));
+  return true;
+}
+
+void PlayerController::StickToGround() {
+  if (!Probe(transform().position(), vec3::down, 0.1f))
+    rb->SetPosition(rb->position() - vec3::up * (stepSmooth * deltaTime()));
+}
+
+// ---- Landing ----
+
+void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
+  const engine::GameObject& other = collision.gameObject;
+  const bool wall = other.CompareTag("Wall");
+  if (!other.CompareTag("Ground") && !wall && !other.CompareTag("Ground Building")) return;
+  // Facing a wall too high for the player's climbing: no landing (the too-high notice shows).
+  if (wall && graphics && Probe(transform().position(), graphics->forward(), 1) &&
+      collision.collider && !CanClimb(*collision.collider))
+    return;
+
+  if (isFalling)
+    Land(collision.contacts.empty() ? transform().position() : collision.contacts.front().point);
+  else
+    EndClimbing();
+}
+
+void PlayerController::Land(const Vec3& point) {
+  if (anim) {
+    anim->ResetTrigger("jump");
+    anim->SetTrigger("grounded");
+  }
+  SpawnGroundEffect(point);
+  isFalling = false;
+  animationIsRunning = false;
+  SetAimWeight(1);
+}
+
+// ---- Moves started by animation events ----
+
+void PlayerController::Roll() {
+  isRolling = true;
+  // Each roll counts its own time; the first to end clears the flag.
+  engine::Routines::Start(EndRoll(), &gameObject());
+}
+
+engine::Routine PlayerController::EndRoll() {
+  co_await engine::WaitSeconds(0.625);
+  isRolling = false;
+}
+
+void PlayerController::DoubleJump() {
+  if (isClimbing || !rb || !graphics) return;
+  rb->SetVelocity(engine::Normalize(graphics->forward()) * moveSpeed + transform().up() * 6.5f);
+  SpawnGroundEffect(transform().position() - vec3::up * 0.3f);
+  isFalling = true;
+}
+
+engine::Routine PlayerController::SmoothSpeed(float time) {
+  const float speed = moveSpeed;
+  moveSpeed = 0;
+  while (moveSpeed < speed) {
+    moveSpeed += deltaTime() * 10 / time;
+    co_await engine::NextFrame();
+  }
+  moveSpeed = speed;
+}
+
+// ---- Helpers ----
+
+void PlayerController::SetAimWeight(float weight) {
+  if (backFix) backFix->weight = weight;
+}
+
+void PlayerController::SpawnGroundEffect(const Vec3& position) {
+  if (groundEffect) engine::Instantiate(*groundEffect, position, engine::Identity());
+}
+
+// ---- Climbing glue ----
+
+// Leaving the wall hands the body back to physics; a landing calls it in any case, so it does
+// nothing unless climbing.
+void PlayerController::EndClimbing() {}
+
+// An event of the climbing animation holds the animation while the character hangs in place.
+void PlayerController::StopClimbing() {}
+
+// ---- What the weapons, the inventory screen and free climbing provide ----
+
+// Before the first frame the weapon is put away: its model shrinks to nothing and the
+// inventory screen's weapon button dims.
+void PlayerController::PutWeaponAway() {
+  weaponReady = false;
+}
+
+bool PlayerController::InventoryScreenShowing() const {
+  return false;
+}
+
+// The nearest zombie in reach becomes the target and the weapon takes its fighting pose.
+void PlayerController::DetectEnemies() {}
+
+// The animator runs the held weapon's controller asset (not a special's).
+bool PlayerController::WeaponAnimationInstalled() const {
+  return false;
+}
+
+void PlayerController::AttackWithWeapon() {}
+
+void PlayerController::CountDownClimbingDelay() {}
+
+void PlayerController::ClimbTick() {}
+
+void PlayerController::CancelClimb() {}
+
+// Until walls carry their height class every wall may be climbed.
+bool PlayerController::CanClimb(engine::Collider&) {
+  return true;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The player's control side, on the character's root: touch tracking and look, then every
+// frame one of three movement branches (falling, climbing, ground) that drives the rigid body
+// by its velocity, turns the model and feeds the animator. Landing comes from collisions; the
+// roll and the double jump come from animation events through the animation relay.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class Animator;
+class CapsuleCollider;
+class MultiAimConstraint;
+class RectTransform;
+class Rigidbody;
+}  // namespace engine
+
+class FixedTouchField;
+class Player;
+
+class PlayerController : public engine::Component {
+ public:
+  engine::Ref<Player> player;
+  engine::Ref<engine::Transform> target;  // a zombie's collider, forwardObject, or none
+  bool isActive = true;
+  engine::Ref<engine::Rigidbody> rb;
+  engine::Ref<engine::Transform> cameraPole;  // its first child is the camera mount
+  engine::Ref<engine::Transform> graphics;    // the model: its rotation is the facing
+  engine::Ref<engine::Transform> forwardObject;
+  engine::Ref<engine::RectTransform> joystick;  // the handle; its local position is the input
+  engine::Ref<FixedTouchField> touchField;
+  engine::Ref<engine::MultiAimConstraint> backFix;
+  float visionDistance = 0;
+  engine::Ref<engine::Animator> anim;
+  bool isClimbing = false;
+  engine::Ref<engine::CapsuleCollider> collider;
+  engine::Ref<engine::GameObject> groundEffect;  // template
+  float stepSmooth = 0.1f;
+  float stepRayLower = 0.1f;
+  float stepRayHigher = 0.1f;
+  bool isShooting = false;
+  float toTargetChange = 0;
+  bool weaponReady = false;
+  float moveSpeed = 0;
+  float cameraSensitivity = 0;  // degrees per pixel of look drag per second of frame time
+  bool isMoving = false;
+  bool isFalling = false;
+  bool isRolling = false;
+  bool isUsingSpecial = false;
+  engine::Vec3 lastDirection{0.0f};
+  int leftFingerId = -1;
+  int rightFingerId = -1;
+  float halfScreenWidth = 0;
+  engine::Vec2 lookInput{0.0f};
+  engine::Vec2 moveInput{0.0f};
+  bool animationIsRunning = false;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+  void GetTouchInput();
+  void LookAround();
+  void ResetInput();
+
+  bool StepClimb();
+  void StickToGround();
+  void Roll();
+  void DoubleJump();
+  // The speed ramp after a climb-up: moveSpeed from 0 back to its value at 10 / time a second.
+  engine::Routine SmoothSpeed(float time);
+
+  // Climbing glue, called by free climbing and the animation relay.
+  void EndClimbing();
+  void StopClimbing();
+
+ private:
+  void FallingStep(float jx, float jy);
+  void ClimbingStep(float jx, float jy);
+  void GroundStep(float jx, float jy);
+  void Move(float jx, float jy);
+  void Land(const engine::Vec3& point);
+  engine::Routine EndRoll();
+  void SetAimWeight(float weight);
+  void SpawnGroundEffect(const engine::Vec3& position);
+
+  // Calls into what the weapons, the inventory screen and free climbing provide.
+  void PutWeaponAway();
+  bool InventoryScreenShowing() const;
+  void DetectEnemies();
+  bool WeaponAnimationInstalled() const;
+  void AttackWithWeapon();
+  void CountDownClimbingDelay();
+  void ClimbTick();
+  void CancelClimb();
+  bool CanClimb(engine::Collider& wall);
+};
