@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/InputFeed.h"
 #include "engine/platform/Window.h"
@@ -112,6 +113,31 @@ void BM_RenderSmallScene(benchmark::State& state) {
   state.counters["uiDrawCalls"] = stats.uiDrawCalls;
 }
 BENCHMARK(BM_RenderSmallScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The authored world, as the game starts it.
+void BM_RenderWorld(benchmark::State& state) {
+  Engine engine;
+  engine.assetsDirectory = LR_SOURCE_DIR "/assets";
+  auto window = OpenWindow(state, engine);
+  if (!window) return;
+  try {
+    LoadScene(engine, "scenes/world.json");
+  } catch (const LoadError& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  for (auto _ : state) {
+    window->PollEvents();
+    engine.Frame(1 / 60.f);
+    window->SwapBuffers();
+  }
+  const auto& stats = engine.FindSystem<Renderer>()->stats();
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+}
+BENCHMARK(BM_RenderWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderInstances(benchmark::State& state) {
   Engine engine;

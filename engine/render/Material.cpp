@@ -127,6 +127,10 @@ void Codec<SharedMaterial>::Read(SharedMaterial& v, const Json& j, LoadContext& 
     return;
   }
   ctx.Expect(j, Json::value_t::object, "a material asset path or an inline material");
+  if (j.contains("type") && j["type"] != "Material") {
+    LoadContext::Step step(ctx, "type");
+    ctx.Fail("an inline material is of type \"Material\", found " + j["type"].dump());
+  }
   const TypeInfo* info = TypeRegistry::FindByTypeId(typeid(Material));
   v.owned = std::make_shared<Material>();
   v.owned->assetPath = ctx.file + "#" + ctx.pointer();

@@ -1,7 +1,8 @@
 #pragma once
 // Scene-wide lighting: ambient colour and fog, authored in the scene's settings
-//   "settings": {"lighting": {"ambientColor": [0.4, 0.4, 0.45, 1], "fog": true,
-//                "fogMode": "Exponential", "fogColor": [...], "fogDensity": 0.02}}
+//   "settings": {"lighting": {"ambientColor": [0.4, 0.4, 0.45, 1], "ambientIntensity": 1,
+//                "fog": true, "fogMode": "Exponential", "fogColor": [...], "fogDensity": 0.02,
+//                "fogStart": 0, "fogEnd": 300}}   (start and end for the linear mode)
 // and changed by the game while it runs (the day/night clocks). Works without a renderer.
 
 #include <string>

@@ -99,6 +99,8 @@ TEST_F(MaterialLoading, BrokenDataNamesFileAndPlace) {
       {R"({"objects": [{"components": [{"type": "MeshRenderer", "materials": [{"colour": [1, 1, 1, 1]}]}]}]})",
        "test.json: at /objects/0/components/0/materials/0/colour: unknown field 'colour' of "
        "Material"},
+      {R"({"objects": [{"components": [{"type": "MeshRenderer", "materials": [{"type": "Shader"}]}]}]})",
+       "test.json: at /objects/0/components/0/materials/0/type: an inline material is of type"},
       {R"({"objects": [{"components": [{"type": "MeshFilter", "mesh": "meshes/broken.json"}]}]})",
        "meshes/broken.json: triangles[2] is 7, expected an index below the 3 vertices"},
       {R"({"objects": [{"components": [{"type": "MeshFilter", "primitive": "Torus"}]}]})",
