@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
@@ -22,6 +23,11 @@ constexpr int kColliderTag = 0x4c52434c;
 constexpr int kBodyTag = 0x4c524244;
 constexpr float kFarthest = 100000.0f;  // longer rays are cut here
 constexpr float kLightest = 1e-7f;      // the least mass a dynamic body may have
+// Rays start this far behind their origin, so that one from a point on a surface (feet on
+// the ground, where resting bodies touch) or just below it still strikes it, at distance 0.
+// (Bullet's default ray test also misses boxes from within about 1 cm: we use its GJK one.)
+constexpr float kSkin = 0.01f;
+constexpr float kGrazing = 1e-4f;  // cosine below which a ray only brushes a surface
 
 btVector3 Bt(const Vec3& v) {
   return {v.x, v.y, v.z};
@@ -906,12 +912,6 @@ Vec3 PhysicsWorld::ClosestPoint(const ColliderEntry& e, const Vec3& point) const
   return ToVec(pose * Bt(e.collider->LocalClosestPoint(local, e.scale)));
 }
 
-bool PhysicsWorld::Contains(const ColliderEntry& e, const Vec3& point) const {
-  if (!e.collider->solid()) return false;
-  Vec3 local = ToVec(WorldPose(e).invXform(Bt(point)));
-  return e.collider->LocalClosestPoint(local, e.scale) == local;
-}
-
 namespace {
 
 ColliderEntry* FromObject(const btCollisionObject* o) {
@@ -941,18 +941,28 @@ btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWor
   return inWorld ? n : o->getWorldTransform().getBasis() * n;
 }
 
+// A ray strikes a surface it goes into after its start; it does not strike a shape it starts
+// in (Bullet reports those at the very start) nor one it only grazes.
+bool Counts(btScalar fraction, const btVector3& normal, const Vec3& direction) {
+  return fraction > 0 && normal.dot(Bt(direction)) < -kGrazing * normal.length();
+}
+
 struct ClosestRay : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
-  Vec3 origin;
+  Vec3 direction;
   ColliderEntry* best = nullptr;
   btVector3 normal;
-  ClosestRay(QueryFilter f, const Vec3& o) : filter(f), origin(o) {}
+  ClosestRay(QueryFilter f, const Vec3& d) : filter(f), direction(d) {
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
     ColliderEntry* e = filter.Judge(r.m_collisionObject, r.m_localShapeInfo);
-    if (!e || filter.world.Contains(*e, origin)) return m_closestHitFraction;
+    if (!e) return m_closestHitFraction;
+    btVector3 n = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorld);
+    if (!Counts(r.m_hitFraction, n, direction)) return m_closestHitFraction;
     best = e;
-    normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorld);
+    normal = n;
     m_collisionObject = r.m_collisionObject;
     m_closestHitFraction = r.m_hitFraction;
     return r.m_hitFraction;
@@ -961,19 +971,22 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
 
 struct AllRay : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
-  Vec3 origin;
+  Vec3 direction;
   struct Found {
     ColliderEntry* entry;
     float fraction;
     btVector3 normal;
   };
   std::vector<Found> found;
-  AllRay(QueryFilter f, const Vec3& o) : filter(f), origin(o) {}
+  AllRay(QueryFilter f, const Vec3& d) : filter(f), direction(d) {
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
     ColliderEntry* e = filter.Judge(r.m_collisionObject, r.m_localShapeInfo);
-    if (!e || filter.world.Contains(*e, origin)) return m_closestHitFraction;
+    if (!e) return m_closestHitFraction;
     btVector3 n = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorld);
+    if (!Counts(r.m_hitFraction, n, direction)) return m_closestHitFraction;
     auto it = std::find_if(found.begin(), found.end(), [&](auto& f) { return f.entry == e; });
     if (it == found.end())
       found.push_back({e, r.m_hitFraction, n});
@@ -1029,10 +1042,10 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   float length;
   if (!Span(direction, maxDistance, unit, length)) return false;
   SyncPending();
-  ClosestRay ray({*this, layerMask, hitTriggers}, origin);
-  world_->rayTest(Bt(origin), Bt(origin + unit * length), ray);
+  ClosestRay ray({*this, layerMask, hitTriggers}, unit);
+  world_->rayTest(Bt(origin - unit * kSkin), Bt(origin + unit * length), ray);
   if (!ray.best) return false;
-  hit.distance = ray.m_closestHitFraction * length;
+  hit.distance = std::max(0.0f, ray.m_closestHitFraction * (length + kSkin) - kSkin);
   hit.point = origin + unit * hit.distance;
   hit.normal = Normalize(ToVec(ray.normal));
   hit.collider = ray.best->collider;
@@ -1047,11 +1060,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   float length;
   if (!Span(direction, maxDistance, unit, length)) return hits;
   SyncPending();
-  AllRay ray({*this, layerMask, hitTriggers}, origin);
-  world_->rayTest(Bt(origin), Bt(origin + unit * length), ray);
+  AllRay ray({*this, layerMask, hitTriggers}, unit);
+  world_->rayTest(Bt(origin - unit * kSkin), Bt(origin + unit * length), ray);
   for (auto& f : ray.found) {
     RaycastHit h;
-    h.distance = f.fraction * length;
+    h.distance = std::max(0.0f, f.fraction * (length + kSkin) - kSkin);
     h.point = origin + unit * h.distance;
     h.normal = Normalize(ToVec(f.normal));
     h.collider = f.entry->collider;

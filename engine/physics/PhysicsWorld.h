@@ -55,7 +55,9 @@ class PhysicsWorld : public EngineSystem {
   bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
   // Queries see colliders on the layers in `layerMask`. A ray that starts inside a collider
-  // does not hit it; neither does a sphere cast that starts overlapping it.
+  // does not hit it, nor one that only grazes it; a ray that starts on a surface (or less
+  // than 1 cm inside it) and goes in hits it at distance 0. A sphere cast ignores what it
+  // starts overlapping.
   bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                float maxDistance = INFINITY, int layerMask = kAllLayers, bool hitTriggers = true);
   // Every collider on the ray once, nearest first.
@@ -132,7 +134,6 @@ class PhysicsWorld : public EngineSystem {
   ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) const;
   Vec3 ClosestPoint(const ColliderEntry& e, const Vec3& point) const;
   btTransform WorldPose(const ColliderEntry& e) const;
-  bool Contains(const ColliderEntry& e, const Vec3& point) const;
 
  private:
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

@@ -73,7 +73,7 @@ TEST_F(QueryTest, RaycastAllReturnsEachColliderOnceNearestFirst) {
 }
 
 TEST_F(QueryTest, RayStartingInsideAColliderPassesOutOfIt) {
-  // A player's capsule around the ray's origin, as when it looks down from its feet.
+  // A player's capsule around the ray's origin, as when it looks down from inside itself.
   auto* capsule = Object("Player", {0, 1, 0}).AddComponent<CapsuleCollider>();
   Box("Ground", {0, -1, 0}, {4, 1, 4});
   RaycastHit hit;
@@ -83,6 +83,35 @@ TEST_F(QueryTest, RayStartingInsideAColliderPassesOutOfIt) {
   ASSERT_TRUE(Physics::Raycast({0, 5, 0}, vec3::down, hit, 10));
   EXPECT_EQ(hit.collider, capsule) << "from outside the capsule is hit";
   EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+}
+
+TEST_F(QueryTest, RayFromTheFeetSeesTheGroundButNotItsOwnCapsule) {
+  // Feet on the ground at y 0: the capsule's lowest point, and the ground's top face.
+  auto* capsule = Object("Player", {0, 1, 0}).AddComponent<CapsuleCollider>();
+  BoxCollider& ground = Floor();
+  struct Case {
+    const char* what;
+    Vec3 origin, direction;
+    Collider* expected;
+    float distance;
+  } cases[] = {
+      {"down from the feet", {0, 0, 0}, vec3::down, &ground, 0},
+      {"down from feet sunk 5 mm", {0, -0.005f, 0}, vec3::down, &ground, 0},
+      {"down from 2 cm up", {0, 0.02f, 0}, vec3::down, &ground, 0.02f},
+      {"along the ground from the feet", {0, 0, 0}, vec3::forward, nullptr, 0},
+      {"down from 3 cm deep", {0, -0.03f, 0}, vec3::down, nullptr, 0},
+      {"down from 1 mm above", {0, 0.001f, 0}, vec3::down, &ground, 0.001f},
+      {"at the capsule from beside", {2, 1, 0}, vec3::left, capsule, 1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    bool struck = Physics::Raycast(c.origin, c.direction, hit, 0.1f + c.distance * 2);
+    ASSERT_EQ(struck, c.expected != nullptr) << (struck ? hit.collider->name() : "");
+    if (!struck) continue;
+    EXPECT_EQ(hit.collider, c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  }
 }
 
 TEST_F(QueryTest, SphereCastHitsWhatARayWouldPassBy) {
