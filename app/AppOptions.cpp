@@ -42,20 +42,35 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
   app.add_option("--frames", frames, "Number of frames to run")
       ->check(CLI::NonNegativeNumber)
       ->excludes(secondsOption);
-  app.add_option("--fixed-dt", options.fixedDeltaTime, "Time of one frame in seconds")
-      ->check(CLI::Range(1e-4, kLongestFrame))
-      ->capture_default_str();
+  auto* fixedOption =
+      app.add_option("--fixed-dt", options.fixedDeltaTime, "Time of one frame in seconds")
+          ->check(CLI::Range(1e-4, kLongestFrame))
+          ->capture_default_str();
   app.add_option("--seed", seed, "Seed of the game's random numbers");
   app.add_option("--save-dir", options.saveDirectory,
                  "Folder of the saved game (default $XDG_DATA_HOME/ledgerunner or "
                  "~/.local/share/ledgerunner)");
   app.add_option("--report", options.reportPath, "Write a JSON report of the run here at exit");
+  app.add_flag("--fullscreen", options.fullscreen, "Play in a full-screen window");
+  app.add_flag("--vsync,!--no-vsync", options.vsync,
+               "Wait for the display between frames (default on)");
+  app.add_option("--screenshot", options.screenshotPath,
+                 "Write the last frame as a PNG here (and where F12 saves while playing)");
+  auto* recordOption = app.add_option("--record", options.recordPath,
+                                      "Write every frame's input to this file (JSON lines)");
+  app.add_option("--replay", options.replayPath,
+                 "Play back input recorded with --record, with its seed and frame times")
+      ->check(CLI::ExistingFile)
+      ->excludes(recordOption);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
 
+  options.lengthGiven = frames || seconds;
+  options.fixedDeltaTimeGiven = fixedOption->count() > 0;
+  options.seedGiven = seed.has_value();
   if (frames) {
     options.frames = *frames;
   } else {

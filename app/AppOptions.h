@@ -13,6 +13,17 @@ struct AppOptions {
   std::string saveDirectory;
   std::string reportPath;  // empty: no report
   std::string assetsDirectory;
+
+  // Windowed play: it runs until the window closes unless a length was given, with the real
+  // frame time unless a fixed one was.
+  bool lengthGiven = false;
+  bool fixedDeltaTimeGiven = false;
+  bool seedGiven = false;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string screenshotPath;  // the last frame as a PNG
+  std::string recordPath;      // every frame's input, written as it happens
+  std::string replayPath;      // input to play back instead of the player's
 };
 
 // Parses the command line. Returns -1 to go on, else the exit code (help shown, bad option).

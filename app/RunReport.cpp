@@ -6,7 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 
-nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames) {
+nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames, const RunStats& stats) {
   nlohmann::json report;
   report["frames"] = frames;
   report["gameTime"] = engine.clock().time;
@@ -18,9 +18,21 @@ nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames) {
                         {"health", player->health},
                         {"maxHealth", player->maxHealth},
                         {"money", player->money}};
+    const engine::Vec3 at = player->transform().position();
+    const engine::Vec3 start = player->respawnLocation;
+    report["player"]["position"] = {at.x, at.y, at.z};
+    report["player"]["start"] = {start.x, start.y, start.z};
   } else {
     report["player"] = nullptr;
   }
+  nlohmann::json performance = {{"rendered", stats.rendered}, {"realSeconds", stats.realSeconds}};
+  performance["framesPerSecond"] =
+      stats.realSeconds > 0 ? nlohmann::json(double(frames) / stats.realSeconds) : nlohmann::json();
+  if (stats.rendered) {
+    performance["drawCalls"] = stats.drawCalls;
+    performance["uiDrawCalls"] = stats.uiDrawCalls;
+  }
+  report["performance"] = performance;
   return report;
 }
 
@@ -35,7 +47,13 @@ std::string SummarizeRun(const nlohmann::json& report) {
   std::snprintf(line, sizeof line, "; player level %d, xp %d, health %d/%d, money %d",
                 p["level"].get<int>(), p["xp"].get<int>(), p["health"].get<int>(),
                 p["maxHealth"].get<int>(), p["money"].get<int>());
-  return text + line;
+  std::string out = text + line;
+  if (p.contains("position")) {
+    std::snprintf(line, sizeof line, ", at (%.2f, %.2f, %.2f)", p["position"][0].get<double>(),
+                  p["position"][1].get<double>(), p["position"][2].get<double>());
+    out += line;
+  }
+  return out;
 }
 
 bool WriteRunReport(const std::string& path, const nlohmann::json& report) {

@@ -1,0 +1,197 @@
+#include "app/DesktopControls.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/core/Transform.h"
+#include "engine/data/Reflection.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+using engine::KeyCode;
+using engine::Vec2;
+using Kind = InputEvent::Kind;
+
+namespace {
+
+constexpr float kKeyLookSpeed = 700;  // pixels of drag per second
+constexpr float kPadLookSpeed = 900;  // at full tilt
+
+// The on-screen control carrying a component of this type name, found by name so that the
+// desktop layer needs none of the game's headers.
+engine::RectTransform* FindControl(engine::Scene& scene, std::string_view typeName) {
+  for (engine::Component* c : scene.FindObjectsOfType<engine::Component>())
+    if (c->type() && c->type()->name == typeName) return c->GetComponent<engine::RectTransform>();
+  return nullptr;
+}
+
+}  // namespace
+
+DesktopControls::DesktopControls(engine::Engine& engine) : engine_(engine) {}
+
+int DesktopControls::BeginFinger(Vec2 position) {
+  auto taken = [&](int id) {
+    return std::count(fingers_.begin(), fingers_.end(), id) || liftedThisFrame_.count(id);
+  };
+  // Its place in the list if that id is free, so that the look field finds it.
+  int id = int(fingers_.size());
+  if (taken(id))
+    for (id = 0; taken(id);) ++id;
+  fingers_.push_back(id);
+  pending_.push_back({Kind::TouchBegin, id, position});
+  return id;
+}
+
+void DesktopControls::EndFinger(int& finger) {
+  if (finger < 0) return;
+  pending_.push_back({Kind::TouchEnd, finger});
+  std::erase(fingers_, finger);
+  liftedThisFrame_.insert(finger);
+  finger = -1;
+}
+
+int DesktopControls::IndexOf(int finger) const {
+  auto it = std::find(fingers_.begin(), fingers_.end(), finger);
+  return it == fingers_.end() ? -1 : int(it - fingers_.begin());
+}
+
+void DesktopControls::OnEvent(const engine::WindowEvent& e) {
+  using WKind = engine::WindowEvent::Kind;
+  switch (e.kind) {
+    case WKind::MouseDown:
+    case WKind::MouseUp: {
+      const bool down = e.kind == WKind::MouseDown;
+      mouse_ = e.position;
+      pending_.push_back({Kind::MousePosition, 0, mouse_});
+      if (e.id == 0) {
+        // The left button is a finger only: as the mouse too it would press every control
+        // twice (once per pointer).
+        if (down && mouseFinger_ < 0) mouseFinger_ = BeginFinger(mouse_);
+        if (!down) EndFinger(mouseFinger_);
+      } else {
+        pending_.push_back({Kind::MouseButton, e.id, Vec2(0.0f), down});
+        if (e.id == 1) rightHeld_ = down;
+      }
+      break;
+    }
+    case WKind::MouseMove:
+      if (rightHeld_) mouseLook_ += e.position - mouse_;
+      mouse_ = e.position;
+      pending_.push_back({Kind::MousePosition, 0, mouse_});
+      if (mouseFinger_ >= 0) pending_.push_back({Kind::TouchMove, mouseFinger_, mouse_});
+      break;
+    case WKind::TouchDown:
+      screenFingers_.emplace_back(e.id, BeginFinger(e.position));
+      break;
+    case WKind::TouchMove:
+    case WKind::TouchUp:
+    case WKind::TouchCancel:
+      for (auto it = screenFingers_.begin(); it != screenFingers_.end(); ++it) {
+        if (it->first != e.id) continue;
+        if (e.kind == WKind::TouchMove) {
+          pending_.push_back({Kind::TouchMove, it->second, e.position});
+        } else {
+          int finger = it->second;
+          screenFingers_.erase(it);
+          EndFinger(finger);
+          if (e.kind == WKind::TouchCancel) pending_.back().kind = Kind::TouchCancel;
+        }
+        break;
+      }
+      break;
+    case WKind::KeyDown:
+    case WKind::KeyUp: {
+      const bool down = e.kind == WKind::KeyDown;
+      KeyCode key = KeyCode(e.id);
+      if (down) {
+        keys_.insert(key);
+        screenshot_ |= key == KeyCode::F12;
+        overlay_ |= key == KeyCode::F1;
+      } else {
+        keys_.erase(key);
+      }
+      pending_.push_back({Kind::Key, e.id, Vec2(0.0f), down});
+      break;
+    }
+    case WKind::Resize:
+      pending_.push_back({Kind::ScreenSize, 0, Vec2(float(e.width), float(e.height))});
+      break;
+  }
+}
+
+std::vector<InputEvent> DesktopControls::TakeFrame(const Gamepad::State& pad, float deltaTime) {
+  FindControls();
+
+  // The joystick handle from the keys and the left stick together, no longer than 1.
+  Vec2 move(float(Held(KeyCode::D)) - float(Held(KeyCode::A)),
+            float(Held(KeyCode::W)) - float(Held(KeyCode::S)));
+  move += pad.leftStick;
+  if (float length = glm::length(move); length > 1) move /= length;
+  if (move != joystick_) {
+    joystick_ = move;
+    pending_.push_back({Kind::Joystick, 0, move});
+  }
+
+  // Turning: a finger held on the look field, dragged by the arrows, the right stick or the
+  // right-button drag.
+  Vec2 arrows(float(Held(KeyCode::RightArrow)) - float(Held(KeyCode::LeftArrow)),
+              float(Held(KeyCode::UpArrow)) - float(Held(KeyCode::DownArrow)));
+  Vec2 drag =
+      arrows * kKeyLookSpeed * deltaTime + pad.rightStick * kPadLookSpeed * deltaTime + mouseLook_;
+  mouseLook_ = Vec2(0.0f);
+  const bool look = arrows != Vec2(0.0f) || pad.rightStick != Vec2(0.0f) || rightHeld_;
+  if (look && lookFinger_ < 0) {
+    if (PressPoint(lookField_.Get(), lookPosition_)) lookFinger_ = BeginFinger(lookPosition_);
+  } else if (look && drag != Vec2(0.0f)) {
+    lookPosition_ += drag;
+    pending_.push_back({Kind::TouchMove, lookFinger_, lookPosition_});
+  } else if (!look) {
+    EndFinger(lookFinger_);
+  }
+
+  const bool fire = Held(KeyCode::Space) || pad.fire;
+  if (fire && fireFinger_ < 0) {
+    Vec2 point;
+    if (PressPoint(fireButton_.Get(), point)) fireFinger_ = BeginFinger(point);
+  } else if (!fire) {
+    EndFinger(fireFinger_);
+  }
+
+  if (!liftedThisFrame_.empty() && lookFinger_ >= 0 && IndexOf(lookFinger_) != lookFinger_)
+    EndFinger(lookFinger_);
+
+  liftedThisFrame_.clear();
+  return std::exchange(pending_, {});
+}
+
+void DesktopControls::FindControls() {
+  if ((lookField_ && fireButton_) || --framesUntilSearch_ > 0) return;
+  framesUntilSearch_ = 60;
+  if (!lookField_) lookField_ = FindControl(engine_.scene(), "FixedTouchField");
+  if (!fireButton_) fireButton_ = FindControl(engine_.scene(), "ButtonPressed");
+}
+
+bool DesktopControls::PressPoint(engine::RectTransform* element, Vec2& point) const {
+  if (!element || !element->gameObject().activeInHierarchy()) return false;
+  engine::EventSystem* events = engine::EventSystem::Current();
+  engine::Rect rect = element->GetScreenRect();
+  // The centre first, then points around it, for controls lying on part of the element.
+  for (float fy : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f})
+    for (float fx : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+      Vec2 p = rect.min + rect.size * Vec2(fx, fy);
+      engine::GameObject* hit = events ? events->RaycastAt(p) : nullptr;
+      if (!events || (hit && hit->transform().IsChildOf(element->transform()))) {
+        point = p;
+        return true;
+      }
+    }
+  return false;
+}
+
+bool DesktopControls::TakeScreenshotRequest() {
+  return std::exchange(screenshot_, false);
+}
+
+bool DesktopControls::TakeOverlayToggle() {
+  return std::exchange(overlay_, false);
+}
