@@ -15,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/ui/Input.h"
 
 namespace engine {
 
@@ -391,6 +392,9 @@ void Renderer::Render() {
   const int width = std::max(display.width, 1), height = std::max(display.height, 1);
   EnsureTargets(width, height);
   stats_ = {};
+  // What is drawn is the screen: cameras and touches measure the same pixels.
+  if (Input::screenWidth() != width || Input::screenHeight() != height)
+    Input::Current().SetScreenSize(width, height);
 
   std::vector<Camera*> cameras;
   for (Camera* c : Engine::Current().scene().FindObjectsOfType<Camera>())

@@ -18,6 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+// For the leak checker: the session bus connection SDL's video opens is libdbus's to keep.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace engine {
 namespace {
 
