@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 
 #include "engine/core/Transform.h"
@@ -388,7 +390,10 @@ void Renderer::RunImagePasses(const std::vector<Camera*>& cameras) {
 }
 
 void Renderer::Render() {
-  const Display& display = Display::Main();
+  // The window being drawn has the last word on the size, whenever it was opened.
+  Display& display = Display::Main();
+  if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+    SDL_GL_GetDrawableSize(window, &display.width, &display.height);
   const int width = std::max(display.width, 1), height = std::max(display.height, 1);
   EnsureTargets(width, height);
   stats_ = {};

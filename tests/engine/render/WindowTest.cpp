@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "RenderWorld.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/InputFeed.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
@@ -212,6 +213,14 @@ TEST_F(OnScreen, SpritesComeFromTheIcons) {
   }
   EXPECT_EQ(channels(shot.Pixel(10, 230)), glm::ivec3(255, 255, 0)) << "a plain rectangle";
   window->SwapBuffers();
+}
+
+TEST_F(OnScreen, AnEngineMadeAfterTheWindowDrawsItsSize) {
+  Engine later;  // knows nothing of the window until it draws
+  later.SetSystem(std::make_unique<Renderer>());
+  later.Frame(1 / 60.f);
+  EXPECT_EQ(Input::screenSize(), Vec2(320, 240));
+  EXPECT_EQ(Display::Main().width, 320);
 }
 
 TEST_F(OnScreen, BackgroundAndQuitReachComponents) {
