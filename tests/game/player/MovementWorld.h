@@ -46,16 +46,25 @@ inline const char* kWorld = R"({
        {"type": "PlayerController", "player": "Player", "graphics": "Player/graphics",
         "forwardObject": "Player/graphics/Forward", "cameraPole": "Player/Camera Pole",
         "joystick": "Canvas/Joystick/Handle", "touchField": "Canvas/Look Field",
-        "backFix": "Player/graphics", "moveSpeed": 5, "cameraSensitivity": 6}
+        "backFix": "Player/graphics", "groundEffect": {"template": "ground_dust"},
+        "moveSpeed": 5, "cameraSensitivity": 6}
      ],
      "children": [
        {"name": "graphics", "layer": 3,
         "components": [
           {"type": "Animator", "controller": "anim/player.json"},
           {"type": "MultiAimConstraint", "weight": 0},
-          {"type": "AnimationsRetranslator", "playerController": "Player"}
+          {"type": "AnimationsRetranslator", "playerController": "Player"},
+          {"type": "Footsteps", "left": "Player/graphics/Left Foot",
+           "right": "Player/graphics/Right Foot"}
         ],
-        "children": [{"name": "Forward", "position": [0, 1, 2]}]},
+        "children": [
+          {"name": "Forward", "position": [0, 1, 2]},
+          {"name": "Left Foot", "position": [-0.12, 0, 0],
+           "components": [{"type": "ParticleBurst", "count": 3}]},
+          {"name": "Right Foot", "position": [0.12, 0, 0],
+           "components": [{"type": "ParticleBurst", "count": 3}]}
+        ]},
        {"name": "Camera Pole", "position": [0, 1.6, 0], "children": [{"name": "Mount"}]}
      ]},
     {"name": "Canvas",
