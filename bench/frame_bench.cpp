@@ -1,0 +1,110 @@
+// Whole frames of the shipped world: frames per second headless and drawn in a window (Mesa's
+// software renderer under Xvfb will do), and the draw calls a frame of the world issues with
+// 100 and 1,000 more instances of one mesh in it. The game's own run report carries the same
+// numbers for a real run (--report, under "performance").
+//   xvfb-run -a build/release/bench/bench_frame_bench
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Input.h"
+
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+
+void LoadWorld(engine::Engine& engine) {
+  engine.assetsDirectory = LR_SOURCE_DIR "/assets";
+  engine.saveDirectory = "";  // progress in memory: the bench leaves no save behind
+  engine.random().Seed(1);
+  engine::LoadScene(engine, "scenes/world.json");
+}
+
+// Crates in rows in front of the player, all of one mesh and one material.
+void AddCrates(engine::Engine& engine, engine::Material& material, int count) {
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject& o = engine.scene().CreateObject("Crate");
+    o.transform().localPosition = {float(i % 40) - 20, 0.4f, 4 + float(i / 40)};
+    o.transform().localScale = engine::Vec3(0.8f);
+    o.AddComponent<engine::MeshFilter>()->primitive = engine::PrimitiveType::Box;
+    o.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(&material);
+  }
+}
+
+std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state, engine::Engine& engine) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return nullptr;
+  }
+  auto window = engine::Window::Open({.width = 640, .height = 480, .vsync = false});
+  engine.System<engine::Input>().SetScreenSize(window->width(), window->height());
+  engine.SetSystem(std::make_unique<engine::Renderer>());
+  return window;
+}
+
+void BM_WorldHeadless(benchmark::State& state) {
+  engine::Engine engine;
+  LoadWorld(engine);
+  for (auto _ : state) engine.Frame(kFrame);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WorldHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_WorldRendered(benchmark::State& state) {
+  engine::Engine engine;
+  auto window = OpenWindow(state, engine);
+  if (!window) return;
+  LoadWorld(engine);
+  for (auto _ : state) {
+    window->PollEvents();
+    engine.Frame(kFrame);
+    window->SwapBuffers();
+  }
+  const auto& stats = engine.FindSystem<engine::Renderer>()->stats();
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["uiDrawCalls"] = stats.uiDrawCalls;
+}
+BENCHMARK(BM_WorldRendered)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WorldWithInstances(benchmark::State& state) {
+  engine::Engine engine;
+  auto window = OpenWindow(state, engine);
+  if (!window) return;
+  LoadWorld(engine);
+  engine::Material crate;
+  crate.color = {0.7f, 0.5f, 0.3f, 1};
+  AddCrates(engine, crate, int(state.range(0)));
+  for (auto _ : state) {
+    window->PollEvents();
+    engine.Frame(kFrame);
+    window->SwapBuffers();
+  }
+  const auto& stats = engine.FindSystem<engine::Renderer>()->stats();
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+}
+BENCHMARK(BM_WorldWithInstances)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+// For the leak checker of sanitized builds: libdbus keeps SDL's session bus connection.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
+BENCHMARK_MAIN();
