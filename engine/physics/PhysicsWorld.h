@@ -3,6 +3,13 @@
 // colliders are handles into it. Each fixed step, after the physics-step calls, it takes up
 // what the components and transforms changed, steps the simulation, moves the transforms of
 // dynamic bodies and makes the trigger and collision calls.
+//
+// Who hears what: collision calls pass between a dynamic body and any solid collider;
+// trigger calls between a trigger and any collider that is or belongs to a body (kinematic
+// ones too); static and kinematic solids never touch each other, nor do two colliders of one
+// body. Calls reach every component of the collider's object and of its body's object, with
+// enter once, stay each step, and exit when the pair parts or either side is disabled or
+// destroyed.
 
 #include <array>
 #include <cmath>
