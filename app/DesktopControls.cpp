@@ -188,6 +188,24 @@ bool DesktopControls::PressPoint(engine::RectTransform* element, Vec2& point) co
   return false;
 }
 
+void DesktopControls::SetBackground(bool inBackground) {
+  if (inBackground == background_) return;
+  background_ = inBackground;
+  pending_.push_back({Kind::Background, 0, Vec2(0.0f), inBackground});
+  if (!inBackground) return;
+  // The engine's Input has cancelled the touches and released the keys already.
+  fingers_.clear();
+  screenFingers_.clear();
+  keys_.clear();
+  mouseFinger_ = lookFinger_ = fireFinger_ = -1;
+  rightHeld_ = false;
+  mouseLook_ = Vec2(0.0f);
+  if (joystick_ != Vec2(0.0f)) {
+    joystick_ = Vec2(0.0f);
+    pending_.push_back({Kind::Joystick, 0, joystick_});
+  }
+}
+
 bool DesktopControls::TakeScreenshotRequest() {
   return std::exchange(screenshot_, false);
 }

@@ -33,6 +33,10 @@ class DesktopControls {
   // The events of this frame, including the keys and gamepad held.
   std::vector<InputEvent> TakeFrame(const Gamepad::State& pad, float deltaTime);
 
+  // The app went to the background or came back. Going, the engine's input lets go of
+  // everything, and so do the controls.
+  void SetBackground(bool inBackground);
+
   // F12 and F1 since the last call.
   bool TakeScreenshotRequest();
   bool TakeOverlayToggle();
@@ -66,4 +70,5 @@ class DesktopControls {
   engine::Ref<engine::RectTransform> lookField_, fireButton_;
   int framesUntilSearch_ = 0;
   bool screenshot_ = false, overlay_ = false;
+  bool background_ = false;
 };

@@ -31,6 +31,7 @@ constexpr KindName kKinds[] = {
     {Kind::Key, "key"},
     {Kind::Joystick, "joystick"},
     {Kind::ScreenSize, "screen"},
+    {Kind::Background, "background"},
 };
 
 const char* NameOf(Kind kind) {
@@ -59,6 +60,9 @@ Json ToJson(const InputEvent& e) {
       break;
     case Kind::MouseButton:
       j.insert(j.end(), {e.id, e.down});
+      break;
+    case Kind::Background:
+      j.push_back(e.down);
       break;
     case Kind::Key:
       j.insert(j.end(), {std::string(engine::KeyName(engine::KeyCode(e.id))), e.down});
@@ -110,6 +114,9 @@ InputEvent FromJson(const Json& j, Fail fail) {
       if (e.id < 0 || e.id >= engine::Input::kMouseButtons)
         fail("no mouse button " + std::to_string(e.id));
       e.down = flag(2);
+      break;
+    case Kind::Background:
+      e.down = flag(1);
       break;
     case Kind::Key: {
       if (j.size() < 2 || !j[1].is_string()) fail("'key' lacks a key name");
@@ -200,7 +207,7 @@ bool InputRecording::EndWriting() {
   return true;
 }
 
-void InputRecording::Apply(engine::Engine& engine, const InputFrame& frame) {
+void InputRecording::Apply(engine::Engine& engine, const InputFrame& frame, bool replaying) {
   engine::Input& input = engine.System<engine::Input>();
   for (const InputEvent& e : frame.events) {
     switch (e.kind) {
@@ -228,6 +235,9 @@ void InputRecording::Apply(engine::Engine& engine, const InputFrame& frame) {
       case Kind::Joystick:
         for (engine::Joystick* joystick : engine.scene().FindObjectsOfType<engine::Joystick>())
           joystick->SetDirection(e.value);
+        break;
+      case Kind::Background:
+        if (replaying) engine.SendApplicationPause(e.down);
         break;
       case Kind::ScreenSize: {
         input.SetScreenSize(int(e.value.x), int(e.value.y));

@@ -26,6 +26,7 @@ struct InputEvent {
     Key,
     Joystick,    // direction, each axis in -1..1
     ScreenSize,  // value is the width and height
+    Background,  // the app went to the background (down) or came back
   };
   Kind kind = Kind::MousePosition;
   int id = 0;  // finger, mouse button or key (a KeyCode)
@@ -53,8 +54,9 @@ class InputRecording {
   // False, with a message, when not everything reached the file.
   bool EndWriting();
 
-  // Hands a frame's events to the engine's Input and the scene's joystick.
-  static void Apply(engine::Engine& engine, const InputFrame& frame);
+  // Hands a frame's events to the engine's Input and the scene's joystick. Going to the
+  // background is only recorded: the window itself tells the engine, except in a replay.
+  static void Apply(engine::Engine& engine, const InputFrame& frame, bool replaying);
 
  private:
   std::ofstream out_;

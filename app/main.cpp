@@ -140,6 +140,7 @@ int Run(AppOptions& options) {
                                    engine::Vec2(float(engine::Input::screenWidth()),
                                                 float(engine::Input::screenHeight()))});
           if (window) {
+            controls.SetBackground(window->inBackground());
             std::vector<InputEvent> events = controls.TakeFrame(gamepad->Poll(), step.deltaTime);
             step.events.insert(step.events.end(), events.begin(), events.end());
           }
@@ -147,7 +148,7 @@ int Run(AppOptions& options) {
       }
       last = now;
       recording.Write(step);
-      InputRecording::Apply(engine, step);
+      InputRecording::Apply(engine, step, replay.has_value());
       engine.Frame(step.deltaTime);
 
       if (window) {
