@@ -43,7 +43,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
       ->check(CLI::NonNegativeNumber)
       ->excludes(secondsOption);
   auto* fixedOption =
-      app.add_option("--fixed-dt", options.fixedDeltaTime, "Time of one frame in seconds")
+      app.add_option(
+             "--fixed-dt", options.fixedDeltaTime,
+             "Time of one frame in seconds (a window takes the real time unless this is given)")
           ->check(CLI::Range(1e-4, kLongestFrame))
           ->capture_default_str();
   app.add_option("--seed", seed, "Seed of the game's random numbers");

@@ -194,7 +194,8 @@ void InputRecording::Write(const InputFrame& frame) {
     for (const InputEvent& e : frame.events) events.push_back(ToJson(e));
     line["in"] = std::move(events);
   }
-  out_ << line.dump() << "\n";
+  // Line by line, so that a run that crashes leaves the input that led there.
+  out_ << line.dump() << "\n" << std::flush;
 }
 
 bool InputRecording::EndWriting() {
