@@ -1,0 +1,85 @@
+// The shipped world's player runs, rolls and jumps from the HUD's controls.
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+
+namespace {
+
+using engine::Vec2;
+
+class ShippedWorldMovementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.assetsDirectory = LR_SOURCE_DIR "/assets";
+    input.SetScreenSize(1920, 1080);
+    engine::LoadScene(engine, "scenes/world.json");
+    controller = GameManager::instance->player->controller.Get();
+    ASSERT_NE(controller, nullptr);
+    Seconds(0.5);  // settle on the ground
+  }
+  void Seconds(double s) {
+    for (int i = static_cast<int>(s * 60); i > 0; --i) engine.Frame(1 / 60.f);
+  }
+  // The centre of a HUD element on the screen.
+  Vec2 Spot(const char* path) {
+    return engine.scene()
+        .Find(path)
+        ->GetComponent<engine::RectTransform>()
+        ->GetScreenRect()
+        .center();
+  }
+  void Tap(const char* path, int finger) {
+    input.BeginTouch(finger, Spot(path));
+    engine.Frame(1 / 60.f);
+    input.EndTouch(finger);
+    engine.Frame(1 / 60.f);
+  }
+
+  engine::Engine engine;
+  engine::Input& input = engine.System<engine::Input>();
+  PlayerController* controller = nullptr;
+};
+
+TEST_F(ShippedWorldMovementTest, TheJoystickRunsThePlayerOverTheGround) {
+  ASSERT_TRUE(controller->rb && controller->anim && controller->collider && controller->backFix);
+  const engine::Vec3 start = controller->transform().position();
+  EXPECT_NEAR(start.y, 0.03f, 0.02f) << "resting on the ground";
+  const Vec2 stick = Spot("Canvas/Joystick");
+  input.BeginTouch(0, stick);
+  engine.Frame(1 / 60.f);
+  input.MoveTouch(0, stick + Vec2(0, -60));  // back, toward -Z
+  Seconds(1);
+  const engine::Vec3 now = controller->transform().position();
+  EXPECT_NEAR(start.z - now.z, 5, 0.3f);
+  EXPECT_NEAR(now.y, start.y, 0.02f);
+  EXPECT_FALSE(controller->isFalling);
+  EXPECT_EQ(controller->anim->GetCurrentStateInfo(0).name, "Run");
+  input.EndTouch(0);
+  engine.Frame(1 / 60.f);
+}
+
+TEST_F(ShippedWorldMovementTest, TheRollAndJumpButtonsPlayTheirMoves) {
+  Tap("Canvas/Roll Button", 1);
+  Seconds(0.1);
+  EXPECT_TRUE(controller->isRolling);
+  Seconds(1);
+  Tap("Canvas/Jump Button", 2);
+  Seconds(0.2);
+  EXPECT_TRUE(controller->isFalling);
+  EXPECT_GT(controller->rb->velocity().y, 0);
+  Seconds(2);
+  EXPECT_FALSE(controller->isFalling) << "landed again";
+}
+
+}  // namespace
