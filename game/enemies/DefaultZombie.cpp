@@ -1,0 +1,231 @@
+#include "game/enemies/DefaultZombie.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Reflection.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "game/core/GameManager.h"
+#include "game/core/Pause.h"
+#include "game/enemies/Zombie.h"
+#include "game/player/Player.h"
+
+using engine::Vec3;
+
+namespace {
+constexpr int kEnemyLayerMask = 1 << 6;
+constexpr float kStillVelocitySqr = 1e-10f;
+}  // namespace
+
+LR_COMPONENT(DefaultZombie) {
+  type.Field("zombie", &DefaultZombie::zombie);
+  type.Field("seekVisionRadius", &DefaultZombie::seekVisionRadius);
+  type.Field("pursueVisionRadius", &DefaultZombie::pursueVisionRadius);
+  type.Field("seekRadius", &DefaultZombie::seekRadius);
+  type.Field("attackRadius", &DefaultZombie::attackRadius);
+  type.Field("runSpeed", &DefaultZombie::runSpeed);
+  type.Field("walkSpeed", &DefaultZombie::walkSpeed);
+  type.Field("visionRadius", &DefaultZombie::visionRadius);
+  type.Field("anim", &DefaultZombie::anim);
+  type.Field("rb", &DefaultZombie::rb);
+  type.Field("nav", &DefaultZombie::nav);
+  type.Field("changeDirectionPeriod", &DefaultZombie::changeDirectionPeriod);
+  type.Field("timeToChangeDirection", &DefaultZombie::timeToChangeDirection);
+  type.Field("nextTargetPoint", &DefaultZombie::nextTargetPoint);
+  type.Field("startPosition", &DefaultZombie::startPosition);
+  type.Field("turnSpeed", &DefaultZombie::turnSpeed);
+  type.Field("previousPosition", &DefaultZombie::previousPosition);
+  type.Field("isRunning", &DefaultZombie::isRunning);
+  type.Field("isWalking", &DefaultZombie::isWalking);
+  type.Field("isAttacking", &DefaultZombie::isAttacking);
+  type.Field("isAggressive", &DefaultZombie::isAggressive);
+  type.Field("defaultVision", &DefaultZombie::defaultVision);
+  type.Method("AddAggression", &DefaultZombie::AddAggression);
+  type.Method("HitPlayer", &DefaultZombie::HitPlayer);
+  type.Method("OnDefeat", &DefaultZombie::OnDefeat);
+}
+
+void DefaultZombie::Start() {
+  startPosition = transform().position();
+  rb = GetComponent<engine::Rigidbody>();
+  anim = GetComponent<engine::Animator>();
+  nav = GetComponent<engine::NavMeshAgent>();
+  turnSpeed = engine::Random::Range(1.0f, 3.0f) * 100 * 0.02f;
+  visionRadius = seekVisionRadius;
+  defaultVision = {seekVisionRadius, pursueVisionRadius};
+  previousPosition = transform().position();
+}
+
+void DefaultZombie::Update() {
+  if (nav) nav->speed = 0;
+  if (Pause::paused || !zombie || zombie->health <= 0) return;
+  GameManager* hub = GameManager::instance;
+  if (!hub || !hub->player) return;
+
+  const Vec3 playerPosition = hub->player->transform().position();
+  const Vec3 position = transform().position();
+  const float d = engine::Distance(playerPosition, position);
+  const bool inSight = d < visionRadius && std::abs(playerPosition.y - position.y) < 1;
+
+  if (inSight && d > attackRadius) {
+    Pursue();
+  } else if (inSight) {
+    if (Attack(playerPosition)) {
+      previousPosition = transform().position();
+      return;
+    }
+  } else {
+    Wander();
+  }
+  ShowHealthBar(d);
+  previousPosition = transform().position();
+}
+
+void DefaultZombie::Pursue() {
+  if (nav) {
+    nav->speed = runSpeed;
+    nav->SetDestination(GameManager::instance->player->transform().position());
+    // Until the agent moves its velocity has no direction to turn to.
+    const Vec3 v = nav->velocity();
+    if (glm::dot(v, v) >= kStillVelocitySqr) TurnTowards(v);
+  }
+  if (!isRunning) {
+    if (anim) anim->SetBool("isRunning", true);
+    isRunning = true;
+    if (rb) rb->SetVelocity(Vec3(0.0f));
+    visionRadius = pursueVisionRadius;
+  }
+  if (isWalking) {
+    if (anim) anim->SetBool("isWalking", false);
+    isWalking = false;
+  }
+}
+
+bool DefaultZombie::Attack(const Vec3& playerPosition) {
+  if (rb) rb->SetVelocity(Vec3(0.0f));
+  if (nav) nav->SetVelocity(Vec3(0.0f));
+  TurnTowards(playerPosition - transform().position());
+  if (isAttacking) return true;
+
+  isAttacking = true;
+  if (anim) {
+    anim->SetBool("isRunning", false);
+    anim->SetBool("isWalking", false);
+  }
+  isRunning = false;
+  isWalking = false;
+  if (anim) anim->SetTrigger("attack");
+  engine::Routines::Start(Hit(), &gameObject());
+  return false;
+}
+
+void DefaultZombie::Wander() {
+  if (rb) rb->SetVelocity(Vec3(0.0f));
+  const Vec3 position = transform().position();
+  if (timeToChangeDirection < 0 || engine::Distance(position, nextTargetPoint) < 0.25f) {
+    const float x = engine::Random::Range(-1.0f, 1.0f);
+    const float z = engine::Random::Range(-1.0f, 1.0f);
+    nextTargetPoint = startPosition + engine::Normalize(Vec3(x, 0, z)) * seekRadius;
+    timeToChangeDirection = changeDirectionPeriod;
+  } else {
+    if (nav) {
+      nav->speed = walkSpeed;
+      nav->SetDestination(nextTargetPoint);
+      const Vec3 v = nav->velocity();
+      if (glm::dot(v, v) >= kStillVelocitySqr) TurnTowards(v);
+    }
+    timeToChangeDirection -= engine::Time::deltaTime();
+  }
+  if (isRunning) {
+    if (anim) anim->SetBool("isRunning", false);
+    isRunning = false;
+    visionRadius = seekVisionRadius;
+  }
+  if (!isWalking) {
+    if (anim) anim->SetBool("isWalking", true);
+    isWalking = true;
+  }
+  if (isAggressive) {
+    seekVisionRadius = defaultVision[0];
+    pursueVisionRadius = defaultVision[1];
+    isAggressive = false;
+  }
+}
+
+// Hysteresis, so that the bar does not flicker at the edge.
+void DefaultZombie::ShowHealthBar(float distanceToPlayer) {
+  if (!zombie->healthBar) return;
+  engine::GameObject& bar = zombie->healthBar->gameObject();
+  if (bar.activeSelf() && distanceToPlayer > 8.5f)
+    bar.SetActive(false);
+  else if (!bar.activeSelf() && distanceToPlayer <= 7.5f)
+    bar.SetActive(true);
+}
+
+void DefaultZombie::TurnTowards(const Vec3& direction) {
+  transform().SetRotation(engine::Slerp(transform().rotation(), engine::LookRotation(direction),
+                                        turnSpeed * engine::Time::deltaTime()));
+}
+
+// The attack cooldown; the zombie turns faster while it strikes.
+engine::Routine DefaultZombie::Hit() {
+  turnSpeed *= 1.5f;
+  co_await engine::WaitSeconds(1.25);
+  if (anim) anim->ResetTrigger("attack");
+  isAttacking = false;
+  turnSpeed /= 1.5f;
+}
+
+void DefaultZombie::HitPlayer() {
+  GameManager* hub = GameManager::instance;
+  if (!zombie || !hub || !hub->player) return;
+  Player& player = *hub->player;
+  // Whatever the attack radius, a blow reaches no farther than this.
+  if (engine::Distance(transform().position(), player.transform().position()) >= 1.3f) return;
+  player.Damage(std::max(1, zombie->damage - player.armor));
+  if (zombie->hitEffect && zombie->hitPosition)
+    engine::Instantiate(*zombie->hitEffect, zombie->hitPosition->position(), engine::Identity());
+}
+
+void DefaultZombie::AddAggression() {
+  if (isAggressive) return;
+  GameManager* hub = GameManager::instance;
+  if (!hub || !hub->player) return;
+  const float s =
+      engine::Distance(transform().position(), hub->player->transform().position()) + 0.1f;
+  pursueVisionRadius = s + (pursueVisionRadius - seekVisionRadius);
+  seekVisionRadius = s;
+  visionRadius = pursueVisionRadius;
+  isAggressive = true;
+
+  std::vector<engine::Ref<engine::Collider>> neighbours;
+  for (engine::Collider* c :
+       engine::Physics::OverlapSphere(transform().position(), 3, kEnemyLayerMask))
+    neighbours.emplace_back(c);
+  engine::Routines::Start(DelayedAggression(std::move(neighbours)), &gameObject());
+}
+
+engine::Routine DefaultZombie::DelayedAggression(
+    std::vector<engine::Ref<engine::Collider>> hitColliders) {
+  co_await engine::WaitSeconds(0.25);
+  for (auto& c : hitColliders) {
+    if (!c) continue;
+    engine::Transform* parent = c->transform().parent();
+    if (!parent) continue;
+    // Neighbours are stirred without damage: only their hit event runs.
+    if (auto* neighbour = parent->gameObject().GetComponent<Zombie>()) neighbour->hitEvent.Invoke();
+  }
+}
+
+void DefaultZombie::OnDefeat() {
+  if (nav) engine::Destroy(*nav);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What every zombie carries, whatever its behaviour: its kind, health and health bar, the
+// damage of its blow, the hit and defeat event lists its behaviour listens to, its loot table
+// and the experience it is worth. Weapons call GetDamage; at zero health it runs its defeat.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/event/EventList.h"
+#include "engine/routine/Routine.h"
+#include "game/core/GlobalEnemyManager.h"
+
+namespace engine {
+class Animator;
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+class Zombie : public engine::Component {
+ public:
+  GlobalEnemyManager::EnemyType type = GlobalEnemyManager::EnemyType::ZOMBIE_COMMON;
+  float health = 0;  // the authored value is the starting health
+  engine::Ref<engine::Collider> col;
+  int damage = 0;
+  engine::Ref<engine::Transform> healthBar;  // its x scale shows health
+  float maxHeath = 0;
+  float healthBarMaxSize = 0;
+  engine::Ref<engine::Animator> anim;
+  engine::Ref<engine::Rigidbody> rb;
+  engine::EventList<> hitEvent;
+  engine::EventList<> defeatEvent;
+  engine::Ref<engine::GameObject> hitEffect;  // template
+  engine::Ref<engine::Transform> hitPosition;
+  std::vector<engine::Ref<engine::GameObject>> lootPrefabs;  // templates
+  std::vector<float> lootPossibility;                        // one threshold per prefab
+  int lootCount = 1;
+  float lootLaunch = 1;
+  int xpForKill = 1;
+
+  void Start() override;
+
+  void GetDamage(float dmg);
+  float GetHealth() const { return health; }
+  // One of the drops whose threshold reaches a random draw, or nullptr.
+  engine::GameObject* GetLoot();
+
+ private:
+  engine::Routine Defeat();
+  void ReleaseAsTarget();
+};
