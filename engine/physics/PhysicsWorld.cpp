@@ -1123,15 +1123,25 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) const {
   return c.entry_ && c.entry_->body ? c.entry_->body->rigidbody : nullptr;
 }
 
-Aabb PhysicsWorld::Bounds(const Collider& c) const {
-  const ColliderEntry& e = *c.entry_;
+void PhysicsWorld::SyncOne(ColliderEntry& e) {
+  SyncCollider(e);
+  if (!e.body) return;
+  BodyEntry& b = *e.body;
+  if (b.shapeDirty) RebuildBody(b);
+  if (!b.movePosition && !b.moveRotation) FollowTransform(b);  // moves wait for the step
+}
+
+Aabb PhysicsWorld::Bounds(const Collider& c) {
+  ColliderEntry& e = *c.entry_;
+  SyncOne(e);
   if (!e.shape) return {c.transform().position(), Vec3(0.0f)};
   btVector3 lo, hi;
   e.shape->getAabb(WorldPose(e), lo, hi);
   return {ToVec((lo + hi) * 0.5f), ToVec((hi - lo) * 0.5f)};
 }
 
-Vec3 PhysicsWorld::ClosestPoint(const Collider& c, const Vec3& point) const {
+Vec3 PhysicsWorld::ClosestPoint(const Collider& c, const Vec3& point) {
+  SyncOne(*c.entry_);
   return c.entry_->shape ? ClosestPoint(*c.entry_, point) : point;
 }
 

@@ -106,8 +106,9 @@ class PhysicsWorld : public EngineSystem {
 
   // What the components ask of their entries.
   Rigidbody* AttachedBody(const Collider& c) const;
-  Aabb Bounds(const Collider& c) const;
-  Vec3 ClosestPoint(const Collider& c, const Vec3& point) const;
+  // Both look at the collider's fields and transform as they are now.
+  Aabb Bounds(const Collider& c);
+  Vec3 ClosestPoint(const Collider& c, const Vec3& point);
   void Refresh(Rigidbody& rb);
   btRigidBody& BulletBody(Rigidbody& rb);
   void Teleport(Rigidbody& rb);
@@ -116,6 +117,7 @@ class PhysicsWorld : public EngineSystem {
   // Taking up changes.
   void SyncPending();
   void SyncCollider(ColliderEntry& e);
+  void SyncOne(ColliderEntry& e);
   void SyncBody(BodyEntry& b);
   void FollowTransform(BodyEntry& b);
   BodyEntry* BodyOf(const Collider& c) const;

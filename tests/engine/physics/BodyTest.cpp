@@ -64,6 +64,19 @@ TEST_F(BodyTest, KinematicMovePushesADynamicBodyAside) {
   EXPECT_GT(crate.transform().position().x, 2.3f) << "shoved along in front";
 }
 
+TEST_F(BodyTest, KinematicMoveRotationTurnsTheBodyAndItsTransform) {
+  BoxCollider& door = Box("Door", {0, 1, 2}, {2, 2, 0.2f});
+  Rigidbody& body = Body(door);
+  body.isKinematic = true;
+  body.MoveRotation(Euler(0, 90, 0));
+  engine.Frame(0.02f);
+  EXPECT_NEAR(Angle(body.rotation(), Euler(0, 90, 0)), 0, 0.01f);
+  EXPECT_NEAR(Angle(door.transform().rotation(), Euler(0, 90, 0)), 0, 0.01f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, vec3::forward, hit));
+  EXPECT_NEAR(hit.distance, 1.0f, 1e-3f) << "turned edge-on, it now reaches 1 along z";
+}
+
 TEST_F(BodyTest, SwitchingToKinematicAndBackKeepsItsPlace) {
   Floor();
   Rigidbody& player = Body(Box("Player", {0, 0.5f, 0}));

@@ -178,6 +178,36 @@ TEST_F(QueryTest, ScaleCentreAndTurnShapeTheCollider) {
   EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
 }
 
+TEST_F(QueryTest, ClosestPointLiesOnEachShape) {
+  SphereCollider& ball = Ball("Ball", {0, 0, 0}, 1);
+  auto* pill = Object("Pill", {10, 0, 0}).AddComponent<CapsuleCollider>();
+  pill->direction = 0;  // lying along X: caps at x 9 and 11 reach 8.5 and 11.5
+  pill->radius = 0.5f;
+  pill->height = 3;
+  BoxCollider& crate = Box("Crate", {0, 0, 10}, {2, 2, 2});
+  crate.transform().localRotation = Euler(0, 45, 0);
+  struct Case {
+    Collider* shape;
+    Vec3 from, expected;
+  } cases[] = {
+      {&ball, {3, 0, 0}, {1, 0, 0}},
+      {&ball, {0.2f, 0.1f, 0}, {0.2f, 0.1f, 0}},  // inside: the point itself
+      {pill, {10.5f, 3, 0}, {10.5f, 0.5f, 0}},
+      {pill, {14, 0, 0}, {11.5f, 0, 0}},
+      {&crate, {0, 0, 0}, {0, 0, 10 - std::sqrt(2.0f)}},  // the turned crate's near edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape->name());
+    Vec3 p = c.shape->ClosestPoint(c.from);
+    EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
+    EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
+    EXPECT_NEAR(p.z, c.expected.z, 1e-3f);
+  }
+  Aabb box = pill->bounds();
+  EXPECT_NEAR(box.min().x, 8.5f, 0.05f);
+  EXPECT_NEAR(box.max().y, 0.5f, 0.05f);
+}
+
 TEST_F(QueryTest, MeshColliderIsHitOnItsTriangles) {
   auto* ground = Object("Ground", {0, 1, 0}).AddComponent<MeshCollider>();
   ground->SetPlane(4);
