@@ -3,6 +3,7 @@
 #include "engine/data/Reflection.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 
 using UpgradeType = PlayerUpgrades::UpgradeType;
 
@@ -211,6 +212,7 @@ std::string PlayerUpgrades::KeyOf(UpgradeType upgradeType) {
   return row ? row->name : std::to_string(static_cast<int>(upgradeType));
 }
 
-void PlayerUpgrades::AddMoveSpeed(float) {
-  // The running speed belongs to the player's controller (its moveSpeed), added with it.
+void PlayerUpgrades::AddMoveSpeed(float amount) {
+  // The running speed belongs to the player's controller.
+  if (player && player->controller) player->controller->moveSpeed += amount;
 }

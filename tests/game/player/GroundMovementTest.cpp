@@ -2,6 +2,7 @@
 // run, stepping up a step and keeping to the ground.
 
 #include "MovementWorld.h"
+#include "engine/platform/KeyValueStore.h"
 
 namespace movement {
 namespace {
@@ -73,6 +74,15 @@ TEST_F(MovementTest, StandingInTheAirItSinksToTheGroundAtStepSmooth) {
   Seconds(1);
   EXPECT_LE(Feet().y, 0.1f + 1e-4f);
   EXPECT_GT(Feet().y, 0.08f) << "it stops once the ground is within 0.1 below the feet";
+}
+
+TEST_F(MovementTest, StoredRunningUpgradesRaiseTheRunningSpeed) {
+  engine::Store().SetInt("Running_1", 1);
+  engine::Store().SetInt("Running_2", 1);
+  Load();
+  EXPECT_FLOAT_EQ(player->moveSpeed, 5 + 0.25f + 0.3f);
+  Push({0, 100});
+  EXPECT_NEAR(Velocity().z, 5.55f, 1e-3f);
 }
 
 struct StepRays {
