@@ -1,0 +1,52 @@
+// The zombies of the shipped world: on the navigation mesh, wandering near where they stand,
+// and hunting the player who comes close.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/DefaultZombie.h"
+#include "game/enemies/Zombie.h"
+#include "game/player/Player.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(WorldZombies, WanderOnTheMeshAndHuntThePlayerWhoComesClose) {
+  Engine engine;
+  engine.assetsDirectory = std::string(LR_SOURCE_DIR) + "/assets";
+  LoadScene(engine, "scenes/world.json");
+  std::vector<DefaultZombie*> zombies = engine.scene().FindObjectsOfType<DefaultZombie>();
+  ASSERT_GE(zombies.size(), 3u);
+  ASSERT_TRUE(GameManager::instance->damageIndicator);
+
+  for (int i = 0; i < 4 * 60; ++i) engine.Frame(1 / 60.f);
+  for (DefaultZombie* z : zombies) {
+    const std::string name = z->gameObject().name;
+    ASSERT_TRUE(z->nav) << name;
+    EXPECT_TRUE(z->nav->isOnNavMesh()) << name;
+    EXPECT_TRUE(z->isWalking) << name;
+    const Vec3 at = z->transform().position();
+    EXPECT_GT(Distance(at, z->startPosition), 0.2f) << name << " never set out";
+    EXPECT_LT(Distance(at, z->startPosition), z->seekRadius + 0.5f) << name;
+    EXPECT_NEAR(at.y, 0, 0.05f) << name;
+  }
+
+  DefaultZombie& hunter = *zombies[0];
+  Player& player = *GameManager::instance->player;
+  player.transform().SetPosition(hunter.transform().position() + Vec3(4, 0.03f, 0));
+  engine.Frame(1 / 60.f);
+  EXPECT_TRUE(hunter.isRunning);
+  const float before = Distance(hunter.transform().position(), player.transform().position());
+  for (int i = 0; i < 30; ++i) engine.Frame(1 / 60.f);
+  EXPECT_LT(Distance(hunter.transform().position(), player.transform().position()), before - 1);
+}
+
+}  // namespace
