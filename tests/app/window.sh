@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Plays the committed input recording in a window on a virtual display and checks the last
+# frame: the world and the HUD are drawn, and the character has moved from its start. The
+# screenshot stays in <build dir>/artifacts/window.png.
+# Usage: window.sh <ledgerunner> <source dir>
+set -euo pipefail
+game=$(realpath "$1")
+src=$(realpath "$2")
+if ! command -v xvfb-run >/dev/null; then
+  echo "skipped: xvfb-run is not installed, so there is no display to open a window on"
+  exit 0
+fi
+artifacts="$(dirname "$(dirname "$game")")/artifacts"
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -f "$artifacts/window.png"
+xvfb-run -a -s "-screen 0 640x480x24" "$game" --replay "$src/tests/app/window_input.jsonl" \
+  --frames 150 --screenshot "$artifacts/window.png" --report "$artifacts/window.json" \
+  --save-dir "$work/save" >"$work/out" 2>"$work/err" || fail "exit code $? ($(cat "$work/err"))"
+[ -s "$artifacts/window.png" ] || fail "no screenshot written"
+jq -e '.performance.rendered' "$artifacts/window.json" >/dev/null || fail "the run drew nothing"
+
+# The picture: many colours, the grass of the world in the lower middle and the red of the
+# health bar at the top left.
+python3 - "$artifacts/window.png" <<'PY' || fail "the screenshot does not show the world and the HUD"
+import struct, sys, zlib
+
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+pos, idat = 8, b""
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, color = struct.unpack(">IIBB", body[:10])
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+assert depth == 8 and color in (2, 6), "expected 8-bit RGB or RGBA"
+channels = 4 if color == 6 else 3
+raw, stride = zlib.decompress(idat), width * channels
+rows, prev, i = [], bytearray(stride), 0
+for _ in range(height):
+    kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+    i += 1 + stride
+    for x in range(stride):
+        a = line[x - channels] if x >= channels else 0
+        b, c = prev[x], prev[x - channels] if x >= channels else 0
+        if kind == 1: line[x] = (line[x] + a) & 255
+        elif kind == 2: line[x] = (line[x] + b) & 255
+        elif kind == 3: line[x] = (line[x] + (a + b) // 2) & 255
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(line)
+    prev = line
+pixel = lambda x, y: tuple(rows[y][x * channels:x * channels + 3])
+colours = {pixel(x, y) for y in range(0, height, 4) for x in range(0, width, 4)}
+print(f"{width}x{height}, {len(colours)} colours")
+assert len(colours) > 16, "nearly a single colour"
+region = lambda x0, y0, x1, y1: [pixel(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+grass = [p for p in region(width // 3, height * 2 // 3, width * 2 // 3, height * 3 // 4)
+         if p[1] > p[0] and p[1] > p[2]]
+assert grass, "no ground in the lower middle"
+red = [p for p in region(0, 0, width // 3, height // 8) if p[0] > 150 and p[1] < 90 and p[2] < 90]
+assert red, "no health bar at the top left"
+PY
+
+# The recording pushes the joystick: the character walked away from where it started.
+jq -e '.player.position as $p | .player.start as $s
+       | (($p[0]-$s[0])*($p[0]-$s[0]) + ($p[2]-$s[2])*($p[2]-$s[2])) > 1' \
+  "$artifacts/window.json" >/dev/null \
+  || fail "the character did not move: $(jq -c .player "$artifacts/window.json")"
+echo "ok"
