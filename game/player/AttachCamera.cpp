@@ -66,7 +66,10 @@ engine::Routine AttachCamera::Zoom(float rate, float fieldOfView) {
   if (!camera) co_return;
   if (fieldOfView < camera->fieldOfView) rate = -rate;
   while (camera) {
-    if (std::abs(camera->fieldOfView - fieldOfView) <= 0.3f) {
+    // A long frame can step past the target by more than the 0.3 margin; past it counts as
+    // arrived, or the zoom would run on for ever.
+    const float left = fieldOfView - camera->fieldOfView;
+    if (std::abs(left) <= 0.3f || left * rate < 0) {
       camera->fieldOfView = fieldOfView;
       co_return;
     }

@@ -11,9 +11,12 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/CameraShake.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Joystick.h"
+#include "game/core/GameManager.h"
 #include "game/player/AttachCamera.h"
 #include "game/player/Billboard.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 
 using engine::Vec3;
@@ -116,6 +119,16 @@ TEST_F(CameraTest, ZoomsArriveExactlyOnTheirFieldOfViewInTime) {
     RunFor(0.5);
     EXPECT_EQ(FieldOfView(), c.to) << "the zoom ends where it arrived";
   }
+}
+
+TEST_F(CameraTest, ALongFrameDoesNotCarryTheZoomPastItsEnd) {
+  FieldOfView() = 65;
+  camera->ZoomIn();
+  engine.Frame(1 / 3.f);  // a hitch: one step of 1.58 degrees
+  engine.Frame(kFrame);
+  EXPECT_EQ(FieldOfView(), 64);
+  RunFor(1);
+  EXPECT_EQ(FieldOfView(), 64);
 }
 
 TEST_F(CameraTest, ASpeedOfMinusOneGluesTheCameraToItsTargetAndSmoothingLags) {
@@ -227,6 +240,40 @@ TEST_F(CameraTest, TwoShowsAtOnceBothRunAndEachReleasesThePlayerAtItsEnd) {
   controller->isActive = false;
   RunFor(1);
   EXPECT_TRUE(controller->isActive) << "so has the second";
+}
+
+TEST(ShippedWorldCameraTest, TheMainCameraRidesTheCameraMountAndFollowsTheRunningPlayer) {
+  engine::Engine engine;
+  engine.assetsDirectory = LR_SOURCE_DIR "/assets";
+  engine::LoadScene(engine, "scenes/world.json");
+  engine.Frame(kFrame);
+  PlayerController* controller = GameManager::instance->player->controller.Get();
+  ASSERT_TRUE(controller && controller->cameraPole && controller->cameraPole->childCount() > 0);
+  engine::Transform* mount = controller->cameraPole->GetChild(0);
+  auto* camera = engine::Camera::main()->GetComponent<AttachCamera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->target.Get(), mount);
+  EXPECT_EQ(camera->transform().parent(), mount) << "shows re-attach it there too";
+
+  // Push the joystick forward for a second: the player runs and the camera keeps its place.
+  Vec3 start = controller->transform().position();
+  engine.scene().FindObjectOfType<engine::Joystick>()->SetDirection({0, 1});
+  for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+  EXPECT_GT(glm::distance(controller->transform().position(), start), 2);
+  EXPECT_NEAR(glm::distance(camera->transform().position(), mount->position() + camera->difference),
+              0, 0.05f);
+
+  // A show toward the shed: the controller stands down until it ends, then runs again.
+  camera->Show(engine.scene().Find("Shed Roof")->transform().position());
+  for (int i = 0; i < 200; ++i) engine.Frame(kFrame);
+  EXPECT_FALSE(controller->isActive);
+  EXPECT_EQ(camera->transform().parent(), nullptr);
+  for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
+  EXPECT_TRUE(controller->isActive);
+  Vec3 before = controller->transform().position();
+  for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+  EXPECT_GT(glm::distance(controller->transform().position(), before), 1) << "running again";
+  EXPECT_EQ(camera->transform().parent(), mount);
 }
 
 TEST(CameraFollowTest, KeepsItsStartingOffsetAndClosesAShareOfTheGapEachStep) {
