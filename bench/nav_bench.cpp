@@ -3,11 +3,6 @@
 // NavMeshAgent, against the same chase made straight on DetourCrowd; and the mesh build, fresh
 // and from the cache.
 
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "DetourCrowdChase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -28,7 +24,6 @@ namespace {
 using namespace engine;
 
 constexpr float kFrame = 1 / 60.f;
-constexpr float kReplanDistance = 1.5f;  // as NavMesh uses it
 
 NavGeometry Town() {
   NavGeometry g;
@@ -92,81 +87,13 @@ void BM_ChaseStraightOnDetourCrowd(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  dtNavMesh* mesh = dtAllocNavMesh();
-  dtNavMeshParams params{};
-  dtVcopy(params.orig, data.origin);
-  params.tileWidth = data.tileWidth;
-  params.tileHeight = data.tileHeight;
-  params.maxTiles = data.maxTiles;
-  params.maxPolys = data.maxPolys;
-  mesh->init(&params);
-  for (const NavTileData& t : data.tiles) {
-    auto* bytes = static_cast<unsigned char*>(dtAlloc(t.bytes.size(), DT_ALLOC_PERM));
-    std::memcpy(bytes, t.bytes.data(), t.bytes.size());
-    mesh->addTile(bytes, int(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr);
-  }
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  query->init(mesh, 4096);
-  dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(count, 2, mesh);
-  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-  avoidance.velBias = 0.5f;
-  avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
-  crowd->setObstacleAvoidanceParams(0, &avoidance);
-
-  const dtQueryFilter filter;
-  const float reach[3] = {2, 1.8f, 2};
-  std::vector<Vec3> planned(count, Vec3(NAN));
-  for (int i = 0; i < count; ++i) {
-    dtCrowdAgentParams p{};
-    p.radius = 0.5f;
-    p.height = 2;
-    p.maxAcceleration = 8;
-    p.maxSpeed = 3.5f;
-    p.collisionQueryRange = p.radius * 12;
-    p.pathOptimizationRange = p.radius * 30;
-    p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    Vec3 at = Start(i);
-    dtPolyRef ref;
-    float nearest[3];
-    query->findNearestPoly(&at.x, reach, &filter, &ref, nearest);
-    crowd->addAgent(nearest, &p);
-  }
+  std::vector<Vec3> starts;
+  for (int i = 0; i < count; ++i) starts.push_back(Start(i));
+  bench::DetourCrowdChase chase(data, starts);
   int frame = 0;
-  // The same chase: search again when the target moved far, else move the path's end.
-  auto step = [&] {
-    const Vec3 target = Target(frame++);
-    dtPolyRef ref;
-    float nearest[3];
-    const float destinationReach[3] = {2, 3.6f, 2};
-    query->findNearestPoly(&target.x, destinationReach, &filter, &ref, nearest);
-    for (int i = 0; i < count; ++i) {
-      dtCrowdAgent* ag = crowd->getEditableAgent(i);
-      if (!ag->active || !ref) continue;
-      if (glm::length(target - planned[i]) < kReplanDistance) {
-        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial) continue;
-        if (ag->corridor.moveTargetPosition(nearest, query, &filter) &&
-            dtVdist2DSqr(ag->corridor.getTarget(), nearest) < 1e-4f) {
-          ag->targetRef = ag->corridor.getLastPoly();
-          dtVcopy(ag->targetPos, ag->corridor.getTarget());
-          continue;
-        }
-      }
-      planned[i] = target;
-      crowd->requestMoveTarget(i, ref, nearest);
-    }
-    crowd->update(kFrame, nullptr);
-  };
-  for (int i = 0; i < 120; ++i) step();
-  for (auto _ : state) step();
+  for (int i = 0; i < 120; ++i) chase.Step(Target(frame++), kFrame);
+  for (auto _ : state) chase.Step(Target(frame++), kFrame);
   state.SetItemsProcessed(state.iterations() * count);
-  dtFreeCrowd(crowd);
-  dtFreeNavMeshQuery(query);
-  dtFreeNavMesh(mesh);
 }
 BENCHMARK(BM_ChaseStraightOnDetourCrowd)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

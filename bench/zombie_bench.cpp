@@ -1,0 +1,151 @@
+// Zombies on the demo world: a frame of 100 and of 1,000 zombies chasing the player on the
+// world's navigation mesh (behaviour, agents, bodies, animators: the whole frame), against the
+// same crowd chase made straight on DetourCrowd; and the world's load with its navigation mesh
+// built fresh and read from the cache.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DetourCrowdChase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/DefaultZombie.h"
+#include "game/player/Player.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1 / 60.f;
+const std::string kAssets = std::string(LR_SOURCE_DIR) + "/assets";
+
+// Zombies start on rings 15 to 90 m around the player's start.
+Vec3 Start(int i) {
+  RandomSource random(4321 + i);
+  const float angle = random.Range(0.0f, 360.0f) * kDeg2Rad;
+  const float distance = random.Range(15.0f, 90.0f);
+  return {distance * std::cos(angle), 0, distance * std::sin(angle)};
+}
+
+// The player walks a square of 24 m around the middle at 3 m/s.
+Vec3 Target(int frame) {
+  const float s = std::fmod(frame * kFrame * 3, 96.0f);
+  if (s < 24) return {-12 + s, 0.03f, -12};
+  if (s < 48) return {12, 0.03f, -12 + (s - 24)};
+  if (s < 72) return {12 - (s - 48), 0.03f, 12};
+  return {-12, 0.03f, 12 - (s - 72)};
+}
+
+std::string CacheFolder(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / "lr_zombie_bench" / name;
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+void LoadWorld(Engine& engine) {
+  engine.assetsDirectory = kAssets;
+  LoadScene(engine, "scenes/world.json");
+}
+
+void BM_ZombiesChaseThePlayer(benchmark::State& state) {
+  const int count = int(state.range(0));
+  Engine engine;
+  engine.System<NavMesh>().cacheDirectory = CacheFolder("chase");
+  LoadWorld(engine);
+  GameObject& kind = engine.System<AssetDatabase>().LoadTemplate("zombie_common");
+  for (int i = 0; i < count; ++i) {
+    GameObject& z = engine.scene().Instantiate(kind, Start(i), Identity());
+    auto* behaviour = z.GetComponent<DefaultZombie>();
+    behaviour->seekVisionRadius = 500;  // every one of them is on the hunt
+    behaviour->pursueVisionRadius = 500;
+  }
+  Transform& player = GameManager::instance->player->transform();
+  int frame = 0;
+  auto step = [&] {
+    player.SetPosition(Target(frame++));
+    engine.Frame(kFrame);
+  };
+  for (int i = 0; i < 120; ++i) step();  // paths found, crowd moving
+  for (auto _ : state) step();
+  state.counters["onMesh"] = engine.System<NavMesh>().agentCount();
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ZombiesChaseThePlayer)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_SameChaseStraightOnDetourCrowd(benchmark::State& state) {
+  const int count = int(state.range(0));
+  Engine engine;
+  LoadWorld(engine);
+  const NavMeshSettings settings =
+      NavMeshSettings::FromSceneSettings(engine.scene().settings, "scenes/world.json");
+  NavMeshData data;
+  std::string error;
+  if (!NavMeshBuilder::Build(NavGeometry::FromScene(engine.scene()), settings, data, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<Vec3> starts;
+  for (int i = 0; i < count; ++i) starts.push_back(Start(i));
+  // The common zombie's agent and run speed.
+  GameObject& kind = engine.System<AssetDatabase>().LoadTemplate("zombie_common");
+  const NavMeshAgent& agent = *kind.GetComponent<NavMeshAgent>();
+  const DefaultZombie& behaviour = *kind.GetComponent<DefaultZombie>();
+  bench::DetourCrowdChase chase(
+      data, starts, {agent.radius, agent.height, agent.acceleration, behaviour.runSpeed});
+  int frame = 0;
+  for (int i = 0; i < 120; ++i) chase.Step(Target(frame++), kFrame);
+  for (auto _ : state) chase.Step(Target(frame++), kFrame);
+  state.counters["onMesh"] = chase.activeCount();
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SameChaseStraightOnDetourCrowd)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The world loaded and its first frame run, which builds or reads the navigation mesh.
+void LoadAndFirstFrame(benchmark::State& state, bool fromCache) {
+  const std::string folder = CacheFolder(fromCache ? "cached" : "fresh");
+  if (fromCache) {
+    Engine engine;
+    engine.System<NavMesh>().cacheDirectory = folder;
+    LoadWorld(engine);
+    engine.Frame(kFrame);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!fromCache) std::filesystem::remove_all(folder);
+    {
+      Engine engine;
+      NavMesh& nav = engine.System<NavMesh>();
+      nav.cacheDirectory = folder;
+      state.ResumeTiming();
+      LoadWorld(engine);
+      engine.Frame(kFrame);
+      state.PauseTiming();
+      const NavMeshSource wanted = fromCache ? NavMeshSource::Cache : NavMeshSource::Built;
+      if (nav.source() != wanted) state.SkipWithError("the mesh did not come from where expected");
+    }
+    state.ResumeTiming();
+  }
+}
+void BM_LoadWorldBuildingTheMesh(benchmark::State& state) {
+  LoadAndFirstFrame(state, false);
+}
+void BM_LoadWorldFromTheMeshCache(benchmark::State& state) {
+  LoadAndFirstFrame(state, true);
+}
+BENCHMARK(BM_LoadWorldBuildingTheMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWorldFromTheMeshCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
