@@ -105,8 +105,6 @@ void DesktopControls::OnEvent(const engine::WindowEvent& e) {
       KeyCode key = KeyCode(e.id);
       if (down) {
         keys_.insert(key);
-        screenshot_ |= key == KeyCode::F12;
-        overlay_ |= key == KeyCode::F1;
       } else {
         keys_.erase(key);
       }
@@ -204,12 +202,4 @@ void DesktopControls::SetBackground(bool inBackground) {
     joystick_ = Vec2(0.0f);
     pending_.push_back({Kind::Joystick, 0, joystick_});
   }
-}
-
-bool DesktopControls::TakeScreenshotRequest() {
-  return std::exchange(screenshot_, false);
-}
-
-bool DesktopControls::TakeOverlayToggle() {
-  return std::exchange(overlay_, false);
 }

@@ -37,10 +37,6 @@ class DesktopControls {
   // everything, and so do the controls.
   void SetBackground(bool inBackground);
 
-  // F12 and F1 since the last call.
-  bool TakeScreenshotRequest();
-  bool TakeOverlayToggle();
-
  private:
   int BeginFinger(engine::Vec2 position);
   void EndFinger(int& finger);
@@ -69,6 +65,5 @@ class DesktopControls {
 
   engine::Ref<engine::RectTransform> lookField_, fireButton_;
   int framesUntilSearch_ = 0;
-  bool screenshot_ = false, overlay_ = false;
   bool background_ = false;
 };

@@ -14,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/ui/KeyCode.h"
 
 struct InputEvent {
   enum class Kind {
@@ -37,6 +38,12 @@ struct InputEvent {
 struct InputFrame {
   float deltaTime = 0;
   std::vector<InputEvent> events;
+
+  bool KeyPressed(engine::KeyCode key) const {
+    for (const InputEvent& e : events)
+      if (e.kind == InputEvent::Kind::Key && e.id == int(key) && e.down) return true;
+    return false;
+  }
 };
 
 class InputRecording {

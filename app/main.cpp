@@ -152,8 +152,9 @@ int Run(AppOptions& options) {
       engine.Frame(step.deltaTime);
 
       if (window) {
-        if (controls.TakeOverlayToggle() && overlay) overlay->Toggle();
-        if (controls.TakeScreenshotRequest()) {
+        // From the frame's keys, so that a replay shows and saves what the run did.
+        if (step.KeyPressed(engine::KeyCode::F1) && overlay) overlay->Toggle();
+        if (step.KeyPressed(engine::KeyCode::F12)) {
           std::string path = !options.screenshotPath.empty()
                                  ? options.screenshotPath
                                  : "ledgerunner-" + std::to_string(++screenshots) + ".png";
