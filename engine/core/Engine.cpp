@@ -27,7 +27,16 @@ Engine::~Engine() {
   tweens_.reset();
   routines_.reset();
   while (!systems_.empty()) systems_.pop_back();
-  current = previous_;
+  // Engines may end in any order: the newest one still running stays current.
+  if (current == this) {
+    current = previous_;
+  } else {
+    for (Engine* e = current; e; e = e->previous_)
+      if (e->previous_ == this) {
+        e->previous_ = previous_;
+        break;
+      }
+  }
 }
 
 Engine& Engine::Current() {

@@ -40,22 +40,24 @@ class TreeReader {
                   "position, rotation, scale, components, children or template)");
       }
     }
+    // Named now: references to it by path are read in pass two.
+    std::string name = "Object";
+    if (desc.contains("name")) {
+      LoadContext::Step step(ctx_, "name");
+      ctx_.Expect(desc["name"], Json::value_t::string, "a string");
+      name = desc["name"].get<std::string>();
+    }
     GameObject* object = nullptr;
     const bool placed = desc.contains("template");
     if (placed) {
       LoadContext::Step step(ctx_, "template");
-      const Json& name = desc["template"];
-      if (name.is_string() && ctx_.assets && ctx_.assets->IsBuildingTemplate(name))
-        ctx_.Fail("template '" + name.get<std::string>() + "' contains itself");
-      GameObject* source = ctx_.ResolveObject(Json{{"template", name}});
-      object = &scene_.InstantiateUnbuilt(*source, parent);  // woken with the rest
+      const Json& source = desc["template"];
+      if (source.is_string() && ctx_.assets && ctx_.assets->IsBuildingTemplate(source))
+        ctx_.Fail("template '" + source.get<std::string>() + "' contains itself");
+      object = &scene_.InstantiateUnbuilt(*ctx_.ResolveObject(Json{{"template", source}}),
+                                          parent);  // woken with the rest
+      if (desc.contains("name")) object->name = name;
     } else {
-      std::string name = "Object";
-      if (desc.contains("name")) {
-        LoadContext::Step step(ctx_, "name");
-        ctx_.Expect(desc["name"], Json::value_t::string, "a string");
-        name = desc["name"].get<std::string>();
-      }
       object = &scene_.CreateUnbuilt(name, parent);
     }
     if (!parent && onRoot) std::exchange(onRoot, {})(*object);
@@ -134,7 +136,6 @@ class TreeReader {
       LoadContext::Step step(ctx_, key);
       Codec<std::remove_reference_t<decltype(target)>>::Read(target, desc[key], ctx_);
     };
-    if (desc.contains("name") && desc.contains("template")) field("name", o.name);
     field("tag", o.tag);
     field("layer", o.layer);
     if (desc.contains("layer") && (o.layer < 0 || o.layer > 31)) {

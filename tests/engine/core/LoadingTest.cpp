@@ -124,8 +124,9 @@ TEST_F(Loading, ATemplatePlacedInTheSceneAndReferencedFromAField) {
                     "prefab": {"template": "zombie"}}],
     "children": [{"name": "Head"}]})");
   LoadSceneText(R"({"objects": [
-    {"template": "zombie", "name": "Zombie 1", "position": [4, 0, 2]},
-    {"name": "Spawner", "components": [{"type": "Mover", "prefab": {"template": "zombie"}}]}]})");
+    {"name": "Spawner", "components": [{"type": "Mover", "prefab": {"template": "zombie"},
+                                        "target": "Zombie 1/Head"}]},
+    {"template": "zombie", "name": "Zombie 1", "position": [4, 0, 2]}]})");
 
   GameObject& placed = *engine.scene().Find("Zombie 1");
   EXPECT_EQ(placed.tag, "Enemy");
@@ -135,6 +136,7 @@ TEST_F(Loading, ATemplatePlacedInTheSceneAndReferencedFromAField) {
   EXPECT_EQ(m.target.Get(), engine.scene().Find("Zombie 1/Head"));  // its own head
   EXPECT_EQ(m.buddy.Get(), &m);
 
+  EXPECT_EQ(MoverAt("Spawner").target.Get(), engine.scene().Find("Zombie 1/Head"));
   GameObject* prefab = MoverAt("Spawner").prefab.Get();
   ASSERT_NE(prefab, nullptr);
   EXPECT_TRUE(prefab->isTemplate());

@@ -108,4 +108,16 @@ TEST(Log, EachEngineKeepsItsOwn) {
   EXPECT_THAT(Log::Lines(), testing::ElementsAre("outer"));
 }
 
+TEST(Engines, TheNewestRunningOneIsCurrentWhateverOrderTheyEndIn) {
+  auto first = std::make_unique<Engine>();
+  auto second = std::make_unique<Engine>();
+  auto third = std::make_unique<Engine>();
+  second.reset();
+  EXPECT_EQ(&Engine::Current(), third.get());
+  third.reset();
+  EXPECT_EQ(&Engine::Current(), first.get());
+  first.reset();
+  EXPECT_FALSE(Engine::HasCurrent());
+}
+
 }  // namespace
