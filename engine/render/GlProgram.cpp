@@ -10,7 +10,9 @@ std::string GlProgram::VersionLine() {
   return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
 }
 
-bool GlProgram::ContextAlive() { return SDL_GL_GetCurrentContext() != nullptr; }
+bool GlProgram::ContextAlive() {
+  return SDL_GL_GetCurrentContext() != nullptr;
+}
 
 namespace {
 GLuint Compile(GLenum kind, const std::string& source, const std::string& name) {
