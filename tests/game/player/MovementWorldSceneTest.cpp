@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -67,6 +69,27 @@ TEST_F(ShippedWorldMovementTest, TheJoystickRunsThePlayerOverTheGround) {
   EXPECT_EQ(controller->anim->GetCurrentStateInfo(0).name, "Run");
   input.EndTouch(0);
   engine.Frame(1 / 60.f);
+}
+
+TEST_F(ShippedWorldMovementTest, UpTheStepOntoTheLedgeAndOffItsFarEdge) {
+  controller->rb->SetPosition({6, 0.03f, 4});
+  const Vec2 stick = Spot("Canvas/Joystick");
+  input.BeginTouch(0, stick);
+  engine.Frame(1 / 60.f);
+  input.MoveTouch(0, stick + Vec2(0, 60));
+  float highest = 0;
+  bool leapt = false;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    engine.Frame(1 / 60.f);
+    const engine::Vec3 feet = controller->transform().position();
+    leapt = leapt || controller->isFalling;
+    if (!leapt) highest = std::max(highest, feet.y);
+  }
+  EXPECT_NEAR(highest, 0.63f, 0.05f) << "up on the ledge, two steps high";
+  EXPECT_TRUE(leapt) << "off its far edge";
+  EXPECT_FALSE(controller->isFalling) << "and down on the ground again";
+  EXPECT_GT(controller->transform().position().z, 16);
+  EXPECT_NEAR(controller->transform().position().y, 0.03f, 0.02f);
 }
 
 TEST_F(ShippedWorldMovementTest, TheRollAndJumpButtonsPlayTheirMoves) {
