@@ -27,9 +27,8 @@ class Loading : public testing::Test {
  protected:
   Loading() {
     auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::path(LR_BINARY_DIR) / "test-assets" /
-             (std::string(info->test_suite_name()) + "." + info->name());
-    std::replace(folder.begin(), folder.end(), '/', '_');
+    folder = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(folder.begin(), folder.end(), '/', '_');  // parameterised names
     fs::remove_all(root());
     engine.assetsDirectory = root().string();
     coretest::Probe::journal.clear();
