@@ -98,6 +98,24 @@ TEST_F(DefaultZombieTest, StrikesOncePerCooldownWhileThePlayerStaysInReach) {
   EXPECT_EQ(player->health, 100 - 5 * Base(z).damage);
 }
 
+TEST_F(DefaultZombieTest, MidSwingItKeepsTurningToThePlayerAndLeavesItsBarAlone) {
+  DefaultZombie& z = Place({-8, 0, 8});
+  PlayerAt({-8, 0, 9});
+  Run(0.1);
+  ASSERT_TRUE(z.isAttacking);
+  GameObject& bar = Base(z).healthBar->gameObject();
+  ASSERT_TRUE(bar.activeSelf());
+  bar.SetActive(false);
+  z.transform().SetRotation(Euler(0, 180, 0));  // facing away
+  Run(0.5);
+  EXPECT_TRUE(z.isAttacking);
+  EXPECT_FALSE(bar.activeSelf());
+  EXPECT_GT(z.transform().forward().z, 0.5f);  // turned back toward the player
+  RunUntil([&] { return !z.isAttacking; }, 2);
+  Frame();
+  EXPECT_TRUE(bar.activeSelf());
+}
+
 struct BlowCase {
   float distance;
   int damage, armor;
