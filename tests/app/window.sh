@@ -76,4 +76,11 @@ jq -e '.player.position as $p | .player.start as $s
        | (($p[0]-$s[0])*($p[0]-$s[0]) + ($p[2]-$s[2])*($p[2]-$s[2])) > 1' \
   "$artifacts/window.json" >/dev/null \
   || fail "the character did not move: $(jq -c .player "$artifacts/window.json")"
+# Drawn or not, the recording plays the same game.
+"$game" --headless --replay "$src/tests/app/window_input.jsonl" --frames 150 \
+  --report "$work/headless.json" --save-dir "$work/save-headless" >/dev/null 2>"$work/err" \
+  || fail "headless replay: $(cat "$work/err")"
+[ "$(jq -S 'del(.performance)' "$artifacts/window.json")" = \
+  "$(jq -S 'del(.performance)' "$work/headless.json")" ] \
+  || fail "the window and headless replays differ"
 echo "ok"
