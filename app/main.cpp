@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -155,9 +156,10 @@ int Run(AppOptions& options) {
         // From the frame's keys, so that a replay shows and saves what the run did.
         if (step.KeyPressed(engine::KeyCode::F1) && overlay) overlay->Toggle();
         if (step.KeyPressed(engine::KeyCode::F12)) {
-          std::string path = !options.screenshotPath.empty()
-                                 ? options.screenshotPath
-                                 : "ledgerunner-" + std::to_string(++screenshots) + ".png";
+          // Numbered after the ones already in the folder, which stay as they are.
+          std::string path = options.screenshotPath;
+          while (path.empty() || (options.screenshotPath.empty() && std::filesystem::exists(path)))
+            path = "ledgerunner-" + std::to_string(++screenshots) + ".png";
           if (engine::Screenshot::Save(path))
             std::printf("ledgerunner: screenshot %s\n", path.c_str());
         }
