@@ -12,11 +12,17 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Vibration.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
 #include "game/player/FixedTouchField.h"
+#include "game/player/FreeClimb.h"
 #include "game/player/Player.h"
+#include "game/player/Wall.h"
 
 using engine::Input;
 using engine::Quat;
@@ -39,6 +45,7 @@ LR_COMPONENT(PlayerController) {
   type.Field("touchField", &PlayerController::touchField);
   type.Field("backFix", &PlayerController::backFix);
   type.Field("visionDistance", &PlayerController::visionDistance);
+  type.Field("climbing", &PlayerController::climbing);
   type.Field("isClimbing", &PlayerController::isClimbing);
   type.Field("groundEffect", &PlayerController::groundEffect);
   type.Field("stepSmooth", &PlayerController::stepSmooth);
@@ -58,7 +65,9 @@ LR_COMPONENT(PlayerController) {
   type.Method("ResetInput", &PlayerController::ResetInput);
   type.Method("Roll", &PlayerController::Roll);
   type.Method("DoubleJump", &PlayerController::DoubleJump);
+  type.Method("StartClimbing", &PlayerController::StartClimbing);
   type.Method("EndClimbing", &PlayerController::EndClimbing);
+  type.Method("ClimbUp", &PlayerController::ClimbUp);
   type.Method("StopClimbing", &PlayerController::StopClimbing);
 }
 
@@ -384,12 +393,111 @@ void PlayerController::SpawnGroundEffect(const Vec3& position) {
 
 // ---- Climbing glue ----
 
+// On the wall the root is placed by free climbing: the body is kinematic and its capsule off.
+void PlayerController::StartClimbing() {
+  isClimbing = true;
+  if (rb) rb->isKinematic = true;
+  if (collider) collider->SetEnabled(false);
+  if (climbing) climbing->isClimbing = true;
+
+  if (anim) {
+    anim->SetBool("isClimbing", true);
+    anim->ResetTrigger("jump");
+    anim->SetTrigger("grounded");
+  }
+  isFalling = false;
+  animationIsRunning = false;
+
+  HideClimbButton();
+  ScaleWeaponModel(false);
+  SetAimWeight(0);
+  StopMeleeAttack();
+}
+
 // Leaving the wall hands the body back to physics; a landing calls it in any case, so it does
 // nothing unless climbing.
-void PlayerController::EndClimbing() {}
+void PlayerController::EndClimbing() {
+  if (!isClimbing) return;
+  isClimbing = false;
+  if (climbing) climbing->isClimbing = false;
+  if (rb) rb->isKinematic = false;
+  if (collider) collider->SetEnabled(true);
+  if (anim) {
+    anim->speed = 1;
+    anim->SetBool("isClimbing", false);
+  }
 
-// An event of the climbing animation holds the animation while the character hangs in place.
-void PlayerController::StopClimbing() {}
+  // A weapon put away meanwhile stays hidden.
+  if (weaponReady) ScaleWeaponModel(true);
+  SetAimWeight(1);
+}
+
+void PlayerController::ClimbUp() {
+  isClimbing = false;
+  if (climbing) climbing->isClimbing = false;
+
+  if (anim) {
+    anim->SetBool("isClimbing", false);
+    anim->SetTrigger("climbUp");
+    // The climb-up animation lifts the model; stage 4 of the step passes the lift to the root.
+    anim->applyRootMotion = true;
+  }
+
+  engine::Vibration::Main().Vibrate(18);
+  engine::Routines::Start(ClimbUpRoutine(), &gameObject());
+}
+
+// The body stays kinematic throughout: it is placed, not pushed.
+engine::Routine PlayerController::ClimbUpRoutine() {
+  if (anim) anim->speed = 1;
+  isActive = false;
+  if (rb) {
+    rb->SetVelocity(Vec3(0.0f));
+    rb->useGravity = false;
+  }
+  if (collider) collider->SetEnabled(false);
+  animationIsRunning = true;
+  HideClimbButton();
+  SetAimWeight(0);
+  co_await engine::WaitSeconds(0.6857143);
+
+  // Over the edge: half a unit along the model's facing, the height is the animation's.
+  if (graphics) {
+    const Vec3 root = transform().position();
+    const Vec3 forward = graphics->forward();
+    engine::Tween::MoveX(transform(), root.x + forward.x * 0.5f, 1.3714286f);
+    engine::Tween::MoveZ(transform(), root.z + forward.z * 0.5f, 1.3714286f);
+  }
+  co_await engine::WaitSeconds(1.4857142);
+
+  engine::Routines::Start(SmoothSpeed(1.75f), &gameObject());
+  isActive = true;
+  isClimbing = false;
+  if (climbing) climbing->isClimbing = false;
+  if (anim) {
+    anim->SetBool("isClimbing", false);
+    anim->applyRootMotion = false;
+  }
+  if (collider) collider->SetEnabled(true);
+  if (rb) {
+    rb->useGravity = true;
+    rb->isKinematic = false;
+  }
+  animationIsRunning = false;
+  SetAimWeight(1);
+  if (weaponReady) ScaleWeaponModel(true);
+}
+
+// An event of the climbing animation holds the animation while the character hangs in place;
+// the next climbing frame plays it on.
+void PlayerController::StopClimbing() {
+  if (isClimbing && climbing && climbing->inPosition && anim) anim->speed = 0;
+}
+
+void PlayerController::HideClimbButton() {
+  if (GameManager::instance && GameManager::instance->climbButton)
+    GameManager::instance->climbButton->gameObject().SetActive(false);
+}
 
 // ---- What the weapons, the inventory screen and free climbing provide ----
 
@@ -413,13 +521,32 @@ bool PlayerController::WeaponAnimationInstalled() const {
 
 void PlayerController::AttackWithWeapon() {}
 
-void PlayerController::CountDownClimbingDelay() {}
+// The held weapon's model shrinks to nothing over 0.25 s while climbing and grows back to the
+// weapon's display scale after.
+void PlayerController::ScaleWeaponModel(bool) {}
 
-void PlayerController::ClimbTick() {}
+// A melee weapon drops its swing so that it can strike again after the climb.
+void PlayerController::StopMeleeAttack() {}
 
-void PlayerController::CancelClimb() {}
+void PlayerController::CountDownClimbingDelay() {
+  if (climbing) climbing->climbingDelay -= deltaTime();
+}
 
-// Until walls carry their height class every wall may be climbed.
-bool PlayerController::CanClimb(engine::Collider&) {
-  return true;
+// The climb always goes up the wall, whichever way the joystick points at it.
+void PlayerController::ClimbTick() {
+  if (climbing) climbing->Tick(0, 1);
+}
+
+void PlayerController::CancelClimb() {
+  if (climbing)
+    climbing->CancelClimb();
+  else
+    EndClimbing();
+}
+
+// A collider tagged "Wall" without its Wall, or a player without free climbing, is no wall to
+// climb.
+bool PlayerController::CanClimb(engine::Collider& wall) {
+  const Wall* data = wall.gameObject().GetComponentInParent<Wall>();
+  return climbing && data && climbing->CanClimb(*data);
 }

@@ -18,6 +18,7 @@ class Rigidbody;
 }  // namespace engine
 
 class FixedTouchField;
+class FreeClimb;
 class Player;
 
 class PlayerController : public engine::Component {
@@ -34,6 +35,7 @@ class PlayerController : public engine::Component {
   engine::Ref<engine::MultiAimConstraint> backFix;
   float visionDistance = 0;
   engine::Ref<engine::Animator> anim;
+  engine::Ref<FreeClimb> climbing;
   bool isClimbing = false;
   engine::Ref<engine::CapsuleCollider> collider;
   engine::Ref<engine::GameObject> groundEffect;  // template
@@ -74,7 +76,9 @@ class PlayerController : public engine::Component {
   engine::Routine SmoothSpeed(float time);
 
   // Climbing glue, called by free climbing and the animation relay.
+  void StartClimbing();
   void EndClimbing();
+  void ClimbUp();
   void StopClimbing();
 
  private:
@@ -86,6 +90,9 @@ class PlayerController : public engine::Component {
   engine::Routine EndRoll();
   void SetAimWeight(float weight);
   void SpawnGroundEffect(const engine::Vec3& position);
+  // The scripted move over the top edge of a wall, back to the ground with a speed ramp.
+  engine::Routine ClimbUpRoutine();
+  void HideClimbButton();
 
   // Calls into what the weapons, the inventory screen and free climbing provide.
   void PutWeaponAway();
@@ -93,6 +100,8 @@ class PlayerController : public engine::Component {
   void DetectEnemies();
   bool WeaponAnimationInstalled() const;
   void AttackWithWeapon();
+  void ScaleWeaponModel(bool shown);
+  void StopMeleeAttack();
   void CountDownClimbingDelay();
   void ClimbTick();
   void CancelClimb();

@@ -1,0 +1,5 @@
+#include "game/player/WallFading.h"
+
+#include "engine/data/Reflection.h"
+
+LR_COMPONENT(WallFading) {}
