@@ -154,7 +154,15 @@ class TreeReader {
       LoadContext::Step item(ctx_, i);
       Component* c = p.components[i];
       const TypeInfo& type = *c->type();
-      ReadFields(type, type.fromObject(c), c, desc["components"][i], ctx_, {"type"});
+      const Json& entry = desc["components"][i];
+      ReadFields(type, type.fromObject(c), c, entry, ctx_, {"type", "enabled"});
+      // Any component may be authored switched off.
+      if (entry.contains("enabled")) {
+        LoadContext::Step enabledStep(ctx_, "enabled");
+        bool enabled = true;
+        Codec<bool>::Read(enabled, entry["enabled"], ctx_);
+        c->SetEnabled(enabled);
+      }
     }
   }
 

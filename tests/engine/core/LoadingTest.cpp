@@ -338,3 +338,14 @@ TEST_F(Loading, ATemplateMayReferToOneThatContainsIt) {
 }
 
 }  // namespace
+
+TEST_F(Loading, AComponentMayBeAuthoredSwitchedOff) {
+  LoadSceneText(R"({"objects": [{"name": "Guard", "components": [
+      {"type": "Mover", "enabled": false}, {"type": "Mover", "speed": 2}]}]})");
+  auto movers = engine.scene().Find("Guard")->GetComponents<Mover>();
+  ASSERT_EQ(movers.size(), 2u);
+  EXPECT_FALSE(movers[0]->enabled());
+  EXPECT_TRUE(movers[1]->enabled());
+  EXPECT_THAT(ErrorOf(R"({"objects": [{"components": [{"type": "Mover", "enabled": 1}]}]})"),
+              HasSubstr("/objects/0/components/0/enabled: expected true or false"));
+}
