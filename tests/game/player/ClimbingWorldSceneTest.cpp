@@ -1,0 +1,90 @@
+// The shipped world's buildings: walls of every height class with flat roofs, climbed from the
+// HUD's joystick as far as the player's upgrades allow.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+#include "game/player/Wall.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+class ShippedWorldClimbingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.assetsDirectory = LR_SOURCE_DIR "/assets";
+    input.SetScreenSize(1920, 1080);
+    engine::LoadScene(engine, "scenes/world.json");
+    controller = GameManager::instance->player->controller.Get();
+    ASSERT_NE(controller, nullptr);
+    Seconds(0.5);
+  }
+  void Seconds(double s) {
+    for (int i = static_cast<int>(s * 60); i > 0; --i) engine.Frame(1 / 60.f);
+  }
+  // Stands the player a few steps in front of a building and pushes the joystick toward it.
+  void RunAt(const char* building) {
+    const Vec3 centre = engine.scene().Find(building)->transform().position();
+    controller->rb->SetPosition({centre.x, 0.03f, centre.z - 6});
+    const Vec2 stick = engine.scene()
+                           .Find("Canvas/Joystick")
+                           ->GetComponent<engine::RectTransform>()
+                           ->GetScreenRect()
+                           .center();
+    input.BeginTouch(0, stick);
+    engine.Frame(1 / 60.f);
+    input.MoveTouch(0, stick + Vec2(0, 60));
+  }
+  Vec3 Feet() const { return controller->transform().position(); }
+
+  engine::Engine engine;
+  engine::Input& input = engine.System<engine::Input>();
+  PlayerController* controller = nullptr;
+};
+
+TEST_F(ShippedWorldClimbingTest, EveryHeightClassHasABuildingWithAFlatRoof) {
+  std::set<Wall::WallLevel> levels;
+  for (Wall* wall : engine.scene().FindObjectsOfType<Wall>()) {
+    const engine::GameObject& o = wall->gameObject();
+    levels.insert(wall->wallLevel);
+    EXPECT_TRUE(o.CompareTag("Wall")) << o.name;
+    // Straight down onto the middle of its top: a roof the player can stand on.
+    engine::RaycastHit roof;
+    const Vec3 above = o.transform().position() + Vec3(0, 50, 0);
+    ASSERT_TRUE(engine::Physics::Raycast(above, engine::vec3::down, roof, 100, 1 << 0)) << o.name;
+    EXPECT_TRUE(roof.collider->gameObject().CompareTag("Ground Building")) << o.name;
+  }
+  EXPECT_EQ(levels.size(), 4u) << "LOW, MIDDLE, HIGH and HIGHEST";
+}
+
+TEST_F(ShippedWorldClimbingTest, TheLowHouseIsClimbedOntoItsRoofButTheMiddleHouseIsTooHigh) {
+  RunAt("Low House");
+  Seconds(5);
+  EXPECT_NEAR(Feet().y, 2.6f, 0.05f) << "on the roof";
+  EXPECT_FALSE(controller->isClimbing);
+  EXPECT_TRUE(controller->isActive);
+  input.EndTouch(0);
+  Seconds(0.2);
+
+  RunAt("Middle House");
+  Seconds(2);
+  EXPECT_FALSE(controller->isClimbing);
+  EXPECT_NEAR(Feet().y, 0, 0.05f) << "still on the ground";
+  EXPECT_TRUE(engine.scene().Find("Canvas/Too High")->activeSelf());
+}
+
+}  // namespace
