@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
@@ -26,6 +27,7 @@ LR_COMPONENT(ParticleBurst) {
   type.Field("duration", &ParticleBurst::duration);
   type.Field("blend", &ParticleBurst::blend);
   type.Field("maxParticles", &ParticleBurst::maxParticles);
+  type.Field("destroyWhenDone", &ParticleBurst::destroyWhenDone);
   type.Method("Play", &ParticleBurst::Play);
   type.Method("Stop", &ParticleBurst::Stop);
   type.Method("Emit", &ParticleBurst::Emit);
@@ -39,6 +41,7 @@ void ParticleBurst::Awake() {
 
 void ParticleBurst::Play() {
   Emit(count);
+  played_ = true;
   playing_ = rate > 0;
   playedFor_ = 0;
   toEmit_ = 0;
@@ -83,6 +86,7 @@ void ParticleBurst::Update() {
     p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (destroyWhenDone && played_ && !isAlive()) Destroy(gameObject());
 }
 
 float ParticleBurst::SizeAt(const Particle& p) const {

@@ -32,6 +32,8 @@ class ParticleBurst : public Component {
   float duration = 0.0f;  // seconds a stream plays; 0 until stopped
   RenderMode blend = RenderMode::Additive;
   int maxParticles = 1000;
+  // One-shot effects clone themselves per use; this lets each clone go once it has faded.
+  bool destroyWhenDone = false;
 
   struct Particle {
     Vec3 position;
@@ -58,6 +60,7 @@ class ParticleBurst : public Component {
  private:
   std::vector<Particle> particles_;
   bool playing_ = false;
+  bool played_ = false;
   float playedFor_ = 0;
   float toEmit_ = 0;
   std::minstd_rand random_;

@@ -33,6 +33,21 @@ TEST_F(Effects, BurstFliesFadesAndIsGone) {
   EXPECT_FALSE(burst->isAlive());
 }
 
+TEST_F(Effects, AOneShotEffectGoesOnceFadedOnlyWhenAskedTo) {
+  Load(R"({"objects": [
+      {"name": "Dust", "components": [{"type": "ParticleBurst", "count": 5, "lifetime": 0.2,
+       "lifetimeSpread": 0, "playOnAwake": true, "destroyWhenDone": true}]},
+      {"name": "Sparks", "components": [{"type": "ParticleBurst", "count": 5, "lifetime": 0.2,
+       "lifetimeSpread": 0, "playOnAwake": true}]},
+      {"name": "Idle", "components": [{"type": "ParticleBurst", "destroyWhenDone": true}]}]})");
+  Frames(6);
+  EXPECT_NE(engine.scene().Find("Dust"), nullptr);  // still flying
+  Frames(10);
+  EXPECT_EQ(engine.scene().Find("Dust"), nullptr);
+  EXPECT_NE(engine.scene().Find("Sparks"), nullptr);
+  EXPECT_NE(engine.scene().Find("Idle"), nullptr);  // never played: nothing to wait for
+}
+
 TEST_F(Effects, StreamEmitsAtItsRateUntilStopped) {
   GameObject& smoke = engine.scene().CreateObject("Smoke");
   auto* stream = smoke.AddComponent<ParticleBurst>();
