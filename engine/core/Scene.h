@@ -63,6 +63,8 @@ class Scene {
   // Destroys every object, with their destruction calls. The scene stays reachable meanwhile.
   void Unload();
   bool unloading() const { return unloading_; }
+  // Different for every scene of the process, unlike its address, which a new scene may reuse.
+  uint64_t serial() const { return serial_; }
   size_t objectCount() const { return objects_.size(); }
 
   // Authored scene-wide settings (navigation, lighting, ...), read by the engine's systems.
@@ -100,6 +102,11 @@ class Scene {
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   std::vector<std::pair<Ref<GameObject>, double>> timedDestroy_;
+  uint64_t serial_ = NextSerial();
+  static uint64_t NextSerial() {
+    static uint64_t next = 1;
+    return next++;
+  }
   bool unloading_ = false;
   bool anyDestroyed_ = false;
 };

@@ -100,7 +100,7 @@ bool NavMesh::BuildFromScene() {
 
 bool NavMesh::Build(const NavGeometry& geometry, const std::string& cacheName) {
   Unload();
-  if (Engine::HasCurrent()) builtFor_ = &Engine::Current().scene();
+  if (Engine::HasCurrent()) builtFor_ = Engine::Current().scene().serial();
   const uint64_t key = NavMeshBuilder::Key(geometry, settings);
   surface_.Build(geometry, settings.agentMaxSlope);
   const std::string folder = CacheFolder();
@@ -125,7 +125,7 @@ bool NavMesh::Build(const NavGeometry& geometry, const std::string& cacheName) {
   NavMeshData built;
   if (!NavMeshBuilder::Build(geometry, settings, built, why) || !Adopt(built, why)) {
     Unload();
-    if (Engine::HasCurrent()) builtFor_ = &Engine::Current().scene();
+    if (Engine::HasCurrent()) builtFor_ = Engine::Current().scene().serial();
     Log::Error("Navigation mesh not built: " + why);
     return false;
   }
@@ -183,12 +183,12 @@ void NavMesh::Unload() {
   navMesh_.reset();
   surface_.Clear();
   lastTarget_ = Vec3(NAN);
-  builtFor_ = nullptr;
+  builtFor_ = 0;
   source_ = NavMeshSource::None;
 }
 
 bool NavMesh::EnsureBuilt() {
-  const Scene* scene = &Engine::Current().scene();
+  const uint64_t scene = Engine::Current().scene().serial();
   if (builtFor_ == scene) return isBuilt();
   if (failedFor_ == scene) return false;
   try {
@@ -337,7 +337,8 @@ void NavMesh::Register(NavMeshAgent& agent) {
   agents_.push_back(&agent);
   // Before the mesh exists, the agent waits for the first crowd step to build it, so that
   // every object of a scene being loaded is there by then.
-  if (crowd_ && builtFor_ == &Engine::Current().scene()) Place(agent, agent.transform().position());
+  if (crowd_ && builtFor_ == Engine::Current().scene().serial())
+    Place(agent, agent.transform().position());
 }
 
 void NavMesh::Unregister(NavMeshAgent& agent) {
@@ -532,9 +533,9 @@ void NavMesh::MoveObject(NavMeshAgent& agent, const dtCrowdAgent& ag, float dt) 
 
 void NavMesh::BeginFrame() {
   // A new scene brings its own geometry: the old scene's mesh goes with it.
-  const Scene* scene = &Engine::Current().scene();
+  const uint64_t scene = Engine::Current().scene().serial();
   if (builtFor_ && builtFor_ != scene) Unload();
-  if (failedFor_ != scene) failedFor_ = nullptr;
+  if (failedFor_ != scene) failedFor_ = 0;
 }
 
 void NavMesh::AfterUpdate() {

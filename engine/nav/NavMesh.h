@@ -123,8 +123,8 @@ class NavMesh : public EngineSystem {
   Vec3 lastTargetOnMesh_{0.0f};
   int crowdCapacity_ = 0;
   std::vector<NavMeshAgent*> agents_;  // enabled agents, on the mesh or waiting for it
-  const Scene* builtFor_ = nullptr;
-  const Scene* failedFor_ = nullptr;  // a scene whose automatic build failed: not retried
+  uint64_t builtFor_ = 0;              // serial of the scene the mesh was built for
+  uint64_t failedFor_ = 0;             // a scene whose automatic build failed: not retried
   NavMeshSource source_ = NavMeshSource::None;
   int buildCount_ = 0;
   int cacheLoadCount_ = 0;
