@@ -161,6 +161,12 @@ TEST_F(ClimbTest, AnOverhangHoldsTheClimberInPlace) {
   EXPECT_TRUE(player->isClimbing);
   EXPECT_TRUE(player->isActive) << "no climb-up";
   EXPECT_EQ(anim->GetCurrentStateInfo(0).name, "Climbing");
+
+  // The climbing animation's event holds it; the next climbing frame plays it on.
+  player->StopClimbing();
+  EXPECT_EQ(anim->speed, 0);
+  Frame();
+  EXPECT_FLOAT_EQ(anim->speed, 0.825f);
 }
 
 TEST_F(ClimbTest, WallLimitersExistOnlyWhileTheirWallIsClimbed) {
