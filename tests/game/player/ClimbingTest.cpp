@@ -118,6 +118,17 @@ TEST_F(ClimbTest, AWallUnderfootIsTheFloorAndIsNotClimbed) {
   EXPECT_NEAR(Feet().y, 1, 0.05f) << "it stands on the plinth";
 }
 
+TEST_F(ClimbTest, AWallBelowTheUpperConfirmationRayIsNeverClimbed) {
+  engine::Json world = ClimbWorld();
+  AddWall(world, "Kerb", "LOW", 2, 0.5f);
+  Load(world);
+  Push(kUp);
+  Seconds(1);
+  EXPECT_FALSE(player->isClimbing);
+  EXPECT_FALSE(Logged("Kerb")) << "no wall point was taken";
+  EXPECT_NEAR(Feet().z, 2 - 0.3f, 0.05f) << "stopped by it";
+}
+
 TEST_F(ClimbTest, PushingTheJoystickAwayLeapsOffTheWall) {
   engine::Json world = ClimbWorld();
   AddWall(world, "Wall", "LOW", 2, 12);
