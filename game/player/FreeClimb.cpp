@@ -47,7 +47,6 @@ namespace {
 
 constexpr float kClimbAnimationSpeed = 0.825f;
 constexpr float kRestartDelay = 0.25f;
-constexpr float kRingStep = 45;
 
 // The wall search and the climb-up look at layer 0; the steps look at everything a ray may hit.
 constexpr int kWallLayers = 1 << 0;
@@ -73,7 +72,7 @@ PlayerController* Controller() {
 }
 
 Vec3 RingDirection(int i) {
-  const float angle = i * kRingStep * engine::kDeg2Rad;
+  const float angle = i * 45 * engine::kDeg2Rad;
   return Vec3(std::cos(angle), 0, std::sin(angle));
 }
 

@@ -129,6 +129,17 @@ TEST_F(ClimbTest, AWallBelowTheUpperConfirmationRayIsNeverClimbed) {
   EXPECT_NEAR(Feet().z, 2 - 0.3f, 0.05f) << "stopped by it";
 }
 
+TEST_F(ClimbTest, AWallTaggedButWithoutItsHeightClassIsNotClimbedAndIsNamed) {
+  engine::Json world = ClimbWorld();
+  AddBox(world, "Bare Wall", "Wall", {0, 3, 6}, {8, 6, 8});
+  Load(world);
+  Push(kUp);
+  Seconds(1);
+  EXPECT_FALSE(player->isClimbing);
+  EXPECT_FALSE(TooHighShows());
+  EXPECT_TRUE(Logged("Bare Wall is tagged Wall but has no Wall"));
+}
+
 TEST_F(ClimbTest, PushingTheJoystickAwayLeapsOffTheWall) {
   engine::Json world = ClimbWorld();
   AddWall(world, "Wall", "LOW", 2, 12);
