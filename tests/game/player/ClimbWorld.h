@@ -1,7 +1,7 @@
 #pragma once
 // The movement world with free climbing fitted: the player carries FreeClimb and a climb
-// trigger, the HUD has the too-high notice, and tests raise walls in front of the character,
-// which starts facing +Z.
+// trigger, the HUD has the too-high notice and the climb button, and tests raise walls in front of
+// the character, which starts facing +Z.
 
 #include <string>
 #include <vector>
@@ -33,10 +33,16 @@ class ClimbTest : public MovementTest {
             {"type": "ClimbCollider", "climbing": "Player"}
           ]})"));
       }
-      if (o["name"] == "Canvas")
+      if (o["name"] == "Hub") o["components"][0]["climbButton"] = "Canvas/Climb Button";
+      if (o["name"] == "Canvas") {
         o["children"].push_back(engine::Json::parse(R"({
           "name": "Too High", "active": false,
           "components": [{"type": "RectTransform", "sizeDelta": [400, 80]}]})"));
+        o["children"].push_back(engine::Json::parse(R"({
+          "name": "Climb Button",
+          "components": [{"type": "RectTransform", "sizeDelta": [120, 120]}, {"type": "Image"},
+                         {"type": "Button"}]})"));
+      }
     }
     return world;
   }

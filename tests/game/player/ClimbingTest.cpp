@@ -27,6 +27,7 @@ TEST_F(ClimbTest, ALowWallIsClimbedAndLeftOverTheTopOntoTheRoof) {
   EXPECT_FALSE(player->collider->enabled());
   EXPECT_FALSE(player->isFalling);
   EXPECT_EQ(engine.System<engine::Vibration>().lastMilliseconds(), 18);
+  EXPECT_FALSE(Find("Canvas/Climb Button").activeSelf()) << "the climb button is hidden";
 
   // The pull against the wall: about 0.26 s, ending 0.3 in front of it.
   const float attach = Until([&] { return climb()->inPosition; }, 1);
@@ -117,6 +118,45 @@ TEST_F(ClimbTest, AWallUnderfootIsTheFloorAndIsNotClimbed) {
   EXPECT_FALSE(player->isClimbing);
   EXPECT_NEAR(Feet().y, 1, 0.05f) << "it stands on the plinth";
 }
+
+struct CornerCase {
+  float eastFace;   // x of the wall along +X
+  float northFace;  // z of the wall along +Z
+  const char* climbed;
+};
+
+class ClimbCornerTest : public ClimbTest, public ::testing::WithParamInterface<CornerCase> {};
+
+// Two walls found around the model: the nearer is climbed; at equal distance the one found
+// first (+X before +Z).
+TEST_P(ClimbCornerTest, InACornerTheNearerWallIsClimbed) {
+  const CornerCase& c = GetParam();
+  engine::Json world = ClimbWorld();
+  world["objects"].push_back(
+      {{"name", "East"},
+       {"tag", "Wall"},
+       {"position", {c.eastFace + 4, 4, 0}},
+       {"components", {{{"type", "BoxCollider"}, {"size", {8, 8, 8}}}, {{"type", "Wall"}}}}});
+  world["objects"].push_back(
+      {{"name", "North"},
+       {"tag", "Wall"},
+       {"position", {0, 4, c.northFace + 4}},
+       {"components", {{{"type", "BoxCollider"}, {"size", {8, 8, 8}}}, {{"type", "Wall"}}}}});
+  Load(world);
+  Until([&] { return climb()->inPosition; }, 1);
+  EXPECT_TRUE(Logged(c.climbed));
+  EXPECT_EQ(climb()->currentWallComponent->gameObject().name, c.climbed);
+  if (std::string(c.climbed) == "East") {
+    EXPECT_NEAR(Feet().x, c.eastFace - 0.3f, 1e-3f);
+  } else {
+    EXPECT_NEAR(Feet().z, c.northFace - 0.3f, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, ClimbCornerTest,
+                         ::testing::Values(CornerCase{0.42f, 0.48f, "East"},
+                                           CornerCase{0.48f, 0.42f, "North"},
+                                           CornerCase{0.45f, 0.45f, "East"}));
 
 TEST_F(ClimbTest, AWallBelowTheUpperConfirmationRayIsNeverClimbed) {
   engine::Json world = ClimbWorld();
