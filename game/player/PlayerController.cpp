@@ -439,7 +439,7 @@ void PlayerController::ClimbUp() {
   if (anim) {
     anim->SetBool("isClimbing", false);
     anim->SetTrigger("climbUp");
-    // The climb-up animation lifts the model; stage 4 of the step passes the lift to the root.
+    // The climb-up animation lifts the model; every frame the lift is passed on to the root.
     anim->applyRootMotion = true;
   }
 
