@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/nav/CrowdAgentParams.h"
 #include "engine/nav/NavMeshData.h"
 
 namespace bench {
@@ -59,16 +60,8 @@ class DetourCrowdChase {
     const float reach[3] = {2, 1.8f, 2};
     planned_.assign(count, engine::Vec3(NAN));
     for (const engine::Vec3& at : starts) {
-      dtCrowdAgentParams p{};
-      p.radius = size.radius;
-      p.height = size.height;
-      p.maxAcceleration = size.acceleration;
-      p.maxSpeed = size.speed;
-      p.collisionQueryRange = p.radius * 12;
-      p.pathOptimizationRange = p.radius * 30;
-      p.separationWeight = 2;
-      p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                      DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+      dtCrowdAgentParams p =
+          engine::CrowdAgentParams(size.radius, size.height, size.acceleration, size.speed);
       dtPolyRef ref;
       float nearest[3];
       query_->findNearestPoly(&at.x, reach, &filter_, &ref, nearest);

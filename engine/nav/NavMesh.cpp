@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
+#include "engine/nav/CrowdAgentParams.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshCache.h"
@@ -366,18 +367,8 @@ bool NavMesh::Place(NavMeshAgent& agent, const Vec3& position) {
     agent.warnedOffMesh_ = true;
     return false;
   }
-  dtCrowdAgentParams params{};
-  params.radius = agent.radius;
-  params.height = agent.height;
-  params.maxAcceleration = agent.acceleration;
-  params.maxSpeed = agent.speed;
-  params.collisionQueryRange = agent.radius * 12;
-  params.pathOptimizationRange = agent.radius * 30;
-  params.separationWeight = 2;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  params.obstacleAvoidanceType = 0;
-  params.queryFilterType = 0;
+  dtCrowdAgentParams params =
+      CrowdAgentParams(agent.radius, agent.height, agent.acceleration, agent.speed);
   int index = crowd_->addAgent(nearest, &params);
   if (index < 0) {
     ResetCrowd(crowdCapacity_ * 2);  // places this agent too

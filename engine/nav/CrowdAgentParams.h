@@ -1,0 +1,26 @@
+#pragma once
+// How every crowd agent steers: one place, so that the game's agents and the benchmark's bare
+// DetourCrowd side are the same agents.
+
+#include <DetourCrowd.h>
+
+namespace engine {
+
+inline dtCrowdAgentParams CrowdAgentParams(float radius, float height, float acceleration,
+                                           float speed) {
+  dtCrowdAgentParams params{};
+  params.radius = radius;
+  params.height = height;
+  params.maxAcceleration = acceleration;
+  params.maxSpeed = speed;
+  params.collisionQueryRange = radius * 12;
+  params.pathOptimizationRange = radius * 30;
+  params.separationWeight = 2;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  params.obstacleAvoidanceType = 0;
+  params.queryFilterType = 0;
+  return params;
+}
+
+}  // namespace engine
