@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "ShippedWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
@@ -23,37 +24,18 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class ShippedWorldClimbingTest : public ::testing::Test {
+class ShippedWorldClimbingTest : public ShippedWorld {
  protected:
-  void SetUp() override {
-    engine.assetsDirectory = LR_SOURCE_DIR "/assets";
-    input.SetScreenSize(1920, 1080);
-    engine::LoadScene(engine, "scenes/world.json");
-    controller = GameManager::instance->player->controller.Get();
-    ASSERT_NE(controller, nullptr);
-    Seconds(0.5);
-  }
-  void Seconds(double s) {
-    for (int i = static_cast<int>(s * 60); i > 0; --i) engine.Frame(1 / 60.f);
-  }
   // Stands the player a few steps in front of a building and pushes the joystick toward it.
   void RunAt(const char* building) {
     const Vec3 centre = engine.scene().Find(building)->transform().position();
     controller->rb->SetPosition({centre.x, 0.03f, centre.z - 6});
-    const Vec2 stick = engine.scene()
-                           .Find("Canvas/Joystick")
-                           ->GetComponent<engine::RectTransform>()
-                           ->GetScreenRect()
-                           .center();
+    const Vec2 stick = Spot("Canvas/Joystick");
     input.BeginTouch(0, stick);
     engine.Frame(1 / 60.f);
     input.MoveTouch(0, stick + Vec2(0, 60));
   }
   Vec3 Feet() const { return controller->transform().position(); }
-
-  engine::Engine engine;
-  engine::Input& input = engine.System<engine::Input>();
-  PlayerController* controller = nullptr;
 };
 
 TEST_F(ShippedWorldClimbingTest, EveryHeightClassHasABuildingWithAFlatRoof) {

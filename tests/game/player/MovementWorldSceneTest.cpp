@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ShippedWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -20,38 +21,7 @@ namespace {
 
 using engine::Vec2;
 
-class ShippedWorldMovementTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine.assetsDirectory = LR_SOURCE_DIR "/assets";
-    input.SetScreenSize(1920, 1080);
-    engine::LoadScene(engine, "scenes/world.json");
-    controller = GameManager::instance->player->controller.Get();
-    ASSERT_NE(controller, nullptr);
-    Seconds(0.5);  // settle on the ground
-  }
-  void Seconds(double s) {
-    for (int i = static_cast<int>(s * 60); i > 0; --i) engine.Frame(1 / 60.f);
-  }
-  // The centre of a HUD element on the screen.
-  Vec2 Spot(const char* path) {
-    return engine.scene()
-        .Find(path)
-        ->GetComponent<engine::RectTransform>()
-        ->GetScreenRect()
-        .center();
-  }
-  void Tap(const char* path, int finger) {
-    input.BeginTouch(finger, Spot(path));
-    engine.Frame(1 / 60.f);
-    input.EndTouch(finger);
-    engine.Frame(1 / 60.f);
-  }
-
-  engine::Engine engine;
-  engine::Input& input = engine.System<engine::Input>();
-  PlayerController* controller = nullptr;
-};
+using ShippedWorldMovementTest = ShippedWorld;
 
 TEST_F(ShippedWorldMovementTest, TheJoystickRunsThePlayerOverTheGround) {
   ASSERT_TRUE(controller->rb && controller->anim && controller->collider && controller->backFix);

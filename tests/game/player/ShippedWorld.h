@@ -1,0 +1,46 @@
+#pragma once
+// The shipped world, loaded from assets/, with the player settled on the ground and helpers to
+// touch the HUD.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+
+class ShippedWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.assetsDirectory = LR_SOURCE_DIR "/assets";
+    input.SetScreenSize(1920, 1080);
+    engine::LoadScene(engine, "scenes/world.json");
+    controller = GameManager::instance->player->controller.Get();
+    ASSERT_NE(controller, nullptr);
+    Seconds(0.5);  // settle on the ground
+  }
+  void Seconds(double s) {
+    for (int i = static_cast<int>(s * 60); i > 0; --i) engine.Frame(1 / 60.f);
+  }
+  // The centre of a HUD element on the screen.
+  engine::Vec2 Spot(const char* path) {
+    return engine.scene()
+        .Find(path)
+        ->GetComponent<engine::RectTransform>()
+        ->GetScreenRect()
+        .center();
+  }
+  void Tap(const char* path, int finger) {
+    input.BeginTouch(finger, Spot(path));
+    engine.Frame(1 / 60.f);
+    input.EndTouch(finger);
+    engine.Frame(1 / 60.f);
+  }
+
+  engine::Engine engine;
+  engine::Input& input = engine.System<engine::Input>();
+  PlayerController* controller = nullptr;
+};
