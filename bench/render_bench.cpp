@@ -93,6 +93,21 @@ std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engine) {
   return window;
 }
 
+// Draws frames for as long as the benchmark asks, then reports the frame rate; returns what the
+// last frame drew.
+const Renderer::Stats& DrawFrames(benchmark::State& state, Engine& engine, Window& window) {
+  for (auto _ : state) {
+    window.PollEvents();
+    engine.Frame(1 / 60.f);
+    window.SwapBuffers();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  const Renderer::Stats& stats = engine.FindSystem<Renderer>()->stats();
+  state.counters["drawCalls"] = stats.drawCalls;
+  return stats;
+}
+
 void BM_RenderSmallScene(benchmark::State& state) {
   Engine engine;
   auto window = OpenWindow(state, engine);
@@ -101,16 +116,7 @@ void BM_RenderSmallScene(benchmark::State& state) {
   crate.color = {0.7f, 0.5f, 0.3f, 1};
   ground.color = {0.3f, 0.5f, 0.3f, 1};
   SmallScene(engine, crate, ground);
-  for (auto _ : state) {
-    window->PollEvents();
-    engine.Frame(1 / 60.f);
-    window->SwapBuffers();
-  }
-  const auto& stats = engine.FindSystem<Renderer>()->stats();
-  state.counters["fps"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawCalls"] = stats.drawCalls;
-  state.counters["uiDrawCalls"] = stats.uiDrawCalls;
+  state.counters["uiDrawCalls"] = DrawFrames(state, engine, *window).uiDrawCalls;
 }
 BENCHMARK(BM_RenderSmallScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -126,16 +132,7 @@ void BM_RenderWorld(benchmark::State& state) {
     state.SkipWithError(e.what());
     return;
   }
-  for (auto _ : state) {
-    window->PollEvents();
-    engine.Frame(1 / 60.f);
-    window->SwapBuffers();
-  }
-  const auto& stats = engine.FindSystem<Renderer>()->stats();
-  state.counters["fps"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawCalls"] = stats.drawCalls;
-  state.counters["instances"] = stats.instances;
+  state.counters["instances"] = DrawFrames(state, engine, *window).instances;
 }
 BENCHMARK(BM_RenderWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -145,13 +142,7 @@ void BM_RenderInstances(benchmark::State& state) {
   if (!window) return;
   Material crate;
   Field(engine, crate, int(state.range(0)));
-  for (auto _ : state) {
-    engine.Frame(1 / 60.f);
-    window->SwapBuffers();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawCalls"] = engine.FindSystem<Renderer>()->stats().drawCalls;
+  DrawFrames(state, engine, *window);
 }
 BENCHMARK(BM_RenderInstances)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
