@@ -49,4 +49,33 @@ TEST(WorldZombies, WanderOnTheMeshAndHuntThePlayerWhoComesClose) {
   EXPECT_LT(Distance(hunter.transform().position(), player.transform().position()), before - 1);
 }
 
+TEST(WorldZombies, StrikeThePlayerUntilDefeatedWhoThenRespawnsBehindTheFade) {
+  Engine engine;
+  engine.assetsDirectory = std::string(LR_SOURCE_DIR) + "/assets";
+  LoadScene(engine, "scenes/world.json");
+  Player& player = *GameManager::instance->player;
+  GameObject& fade = *GameManager::instance->transition;
+  DefaultZombie& hunter = *engine.scene().FindObjectsOfType<DefaultZombie>()[0];
+  engine.Frame(1 / 60.f);
+  player.transform().SetPosition(hunter.transform().position() + Vec3(1, 0.03f, 0));
+
+  int frames = 0;
+  while (!player.isDefeated && frames < 60 * 60) {
+    engine.Frame(1 / 60.f);
+    ++frames;
+  }
+  ASSERT_TRUE(player.isDefeated) << "a minute beside a zombie and still standing";
+  EXPECT_EQ(player.health, 0);
+
+  bool faded = false;
+  for (int i = 0; i < 5 * 60; ++i) {
+    engine.Frame(1 / 60.f);
+    faded = faded || fade.activeSelf();
+  }
+  EXPECT_TRUE(faded) << "the respawn happens behind the fade";
+  EXPECT_FALSE(player.isDefeated);
+  EXPECT_EQ(player.health, player.maxHealth);
+  EXPECT_LT(Distance(player.transform().position(), player.respawnLocation), 0.5f);
+}
+
 }  // namespace
