@@ -12,6 +12,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -115,6 +117,17 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     b.trail = t;
     b.queue = renderQueue::kTransparent;
     b.distance = Distance(eye_, t->transform().position());
+    batches_.push_back(std::move(b));
+  }
+  // Texts under a canvas are the user interface's; the rest stand in the world.
+  for (Text* t : scene.FindObjectsOfType<Text>()) {
+    if (!drawn(*t) || t->text.empty() || t->gameObject().GetComponentInParent<Canvas>()) continue;
+    DrawBatch b;
+    b.kind = DrawBatch::Kind::Label;
+    b.label = t;
+    b.queue = renderQueue::kTransparent;
+    b.distance = Distance(eye_, t->transform().position());
+    b.instances.push_back({t->transform().localToWorldMatrix(), t->color});
     batches_.push_back(std::move(b));
   }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What a camera draws this frame, as the list of draw calls the renderer issues: opaque meshes
 // grouped into one instanced call per mesh and material, in render-queue order; then blended
-// things (transparent meshes, particles, trails) one call each, farthest first. Built without
-// any GL, so it can be counted and checked headless.
+// things (transparent meshes, particles, trails, labels) one call each, farthest first. A label
+// is a Text with no Canvas above it, drawn in the world. Built without any GL, so it can be
+// counted and checked headless.
 
 #include <vector>
 
@@ -15,6 +16,7 @@ class Camera;
 class Material;
 class Mesh;
 class ParticleBurst;
+class Text;
 class TrailRenderer;
 
 struct DrawInstance {
@@ -23,12 +25,13 @@ struct DrawInstance {
 };
 
 struct DrawBatch {
-  enum class Kind { Mesh, Particles, Trail };
+  enum class Kind { Mesh, Particles, Trail, Label };
   Kind kind = Kind::Mesh;
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
   const ParticleBurst* particles = nullptr;
   const TrailRenderer* trail = nullptr;
+  const Text* label = nullptr;
   int queue = 0;
   float distance = 0;  // from the camera, for blended things
   std::vector<DrawInstance> instances;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Display.h"
@@ -18,6 +19,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -60,6 +62,32 @@ struct ColoredVertex {
   Vec2 uv;
 };
 
+// A world label's glyphs in its object's x-y plane, read from its -z side, centred on the
+// object: fontSize 24 stands 0.24 m tall at scale 1.
+void AddLabel(const Font& font, const Text& text, const Mat4& model, const Color& color,
+              std::vector<ColoredVertex>& v) {
+  const float size = text.fontSize * 0.01f;
+  std::vector<std::string> lines;
+  std::istringstream in(text.text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const float lineHeight = (font.ascent(size) - font.descent(size)) * 1.1f;
+  float baseline = lineHeight * float(lines.size()) * 0.5f - font.ascent(size);
+  auto at = [&](float x, float y) { return Vec3(model * Vec4(x, y, 0.0f, 1.0f)); };
+  for (const std::string& line : lines) {
+    const float width = font.Measure(line, size);
+    float x = text.alignment == TextAlign::Left ? 0.0f : -width;
+    if (text.alignment == TextAlign::Center) x *= 0.5f;
+    for (const Font::Glyph& g : font.Layout(line, {x, baseline}, size)) {
+      ColoredVertex a{at(g.min.x, g.min.y), color, g.uvMin},
+          b{at(g.max.x, g.min.y), color, {g.uvMax.x, g.uvMin.y}},
+          c{at(g.max.x, g.max.y), color, g.uvMax},
+          d{at(g.min.x, g.max.y), color, {g.uvMin.x, g.uvMax.y}};
+      v.insert(v.end(), {a, b, c, a, c, d});
+    }
+    baseline -= lineHeight;
+  }
+}
+
 }  // namespace
 
 Renderer::Renderer() : Renderer(Options{}) {}
@@ -68,6 +96,7 @@ Renderer::Renderer(const Options& options) {
   using namespace shaderSources;
   mesh_ = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
   colored_ = std::make_unique<GlProgram>("colored", kColoredVertex, kColoredFragment);
+  label_ = std::make_unique<GlProgram>("label", kColoredVertex, kLabelFragment);
   blit_ = std::make_unique<GlProgram>("blit", kFullscreenVertex, kBlitFragment);
   fog_ = std::make_unique<GlProgram>("fog", kFullscreenVertex, kFogFragment);
   textures_ = std::make_unique<TextureCache>();
@@ -261,6 +290,9 @@ void Renderer::DrawDynamic(const DrawBatch& batch, const Camera& camera) {
     for (size_t i = 0; i + 3 < edge.size(); i += 2)
       v.insert(v.end(), {edge[i], edge[i + 2], edge[i + 3], edge[i], edge[i + 3], edge[i + 1]});
     colored_->Set("uRound", 0);
+  } else if (batch.label && ui_->font()) {
+    AddLabel(*ui_->font(), *batch.label, batch.instances[0].model, batch.instances[0].tint, v);
+    glBindTexture(GL_TEXTURE_2D, ui_->font()->texture());
   }
   if (v.empty()) return;
   glEnable(GL_BLEND);
@@ -322,6 +354,9 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
   mesh_->Set("uFog", Vec3(settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance));
   colored_->Use();
   colored_->Set("uViewProjection", viewProjection);
+  label_->Use();
+  label_->Set("uViewProjection", viewProjection);
+  label_->Set("uTexture", 0);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -334,7 +369,7 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
       mesh_->Use();
       DrawMeshBatch(batch);
     } else {
-      colored_->Use();
+      (batch.kind == DrawBatch::Kind::Label ? label_ : colored_)->Use();
       glDisable(GL_CULL_FACE);
       DrawDynamic(batch, camera);
       glEnable(GL_CULL_FACE);

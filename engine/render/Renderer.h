@@ -1,8 +1,9 @@
 #pragma once
 // Draws the scene through OpenGL 3.3 core (shaders within GLSL ES 3.00) in the render phase:
 // each enabled camera by depth, its draw list (instanced opaque meshes, then blended meshes,
-// particles and trails back to front) lit by the brightest directional lights with the scene's
-// ambient colour and fog; then the cameras' image passes; then the user interface.
+// particles, trails and texts in the world back to front) lit by the brightest directional
+// lights with the scene's ambient colour and fog; then the cameras' image passes; then the user
+// interface.
 // Needs a current GL context (Window::Open); headless runs simply have no Renderer. It may
 // outlive the window.
 
@@ -63,7 +64,7 @@ class Renderer : public EngineSystem {
   void ApplyBlend(const Material& material);
   void RunImagePasses(const std::vector<Camera*>& cameras);
 
-  std::unique_ptr<GlProgram> mesh_, colored_, blit_, fog_;
+  std::unique_ptr<GlProgram> mesh_, colored_, label_, blit_, fog_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<UiRenderer> ui_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;

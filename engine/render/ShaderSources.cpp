@@ -98,6 +98,15 @@ void main() {
 }
 )";
 
+const char* const kLabelFragment = R"(
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r); }
+)";
+
 const char* const kFullscreenVertex = R"(
 out vec2 vUv;
 void main() {

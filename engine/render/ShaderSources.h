@@ -9,6 +9,8 @@ extern const char* const kMeshFragment;
 // Particles and trails: world-space vertices with their own colour.
 extern const char* const kColoredVertex;
 extern const char* const kColoredFragment;
+// Texts in the world: the coloured vertices, masked by the font's glyphs.
+extern const char* const kLabelFragment;
 // Full-screen passes over the finished image: a plain copy and the depth fog.
 extern const char* const kFullscreenVertex;
 extern const char* const kBlitFragment;

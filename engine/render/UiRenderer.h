@@ -27,6 +27,7 @@ class UiRenderer {
   // Returns the number of draw calls it issued.
   int Draw(Scene& scene, int width, int height);
   bool hasFont() const { return font_ != nullptr; }
+  const Font* font() const { return font_.get(); }
 
  private:
   struct Vertex {

@@ -6,6 +6,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -114,6 +117,39 @@ TEST_F(Batching, TrailsNeedTwoPoints) {
   Frames(1);
   list.Build(engine.scene(), *camera);
   EXPECT_EQ(list.drawCallCount(), 1u);
+}
+
+TEST_F(Batching, TextsOutsideACanvasAreLabelsInTheWorld) {
+  auto text = [&](const char* name, Transform* parent = nullptr) -> GameObject& {
+    GameObject& o = engine.scene().CreateObject(name, parent);
+    o.AddComponent<Text>()->text = "12";
+    return o;
+  };
+  GameObject& hud = engine.scene().CreateObject("HUD");
+  hud.AddComponent<Canvas>();
+  hud.AddComponent<Text>()->text = "title";
+  GameObject& panel = engine.scene().CreateObject("Panel", &hud.transform());
+  text("Score", &panel.transform()).AddComponent<RectTransform>();
+  GameObject& hit = text("Hit");
+  hit.transform().localPosition = {1, 2, 3};
+  text("Off").SetActive(false);
+  text("Disabled").GetComponent<Text>()->SetEnabled(false);
+  text("Blank").GetComponent<Text>()->text.clear();
+  GameObject& zombie = engine.scene().CreateObject("Zombie");
+  GameObject& tag = text("Tag", &zombie.transform());
+  zombie.transform().localScale = Vec3(2);
+
+  list.Build(engine.scene(), *camera);
+  std::vector<const Text*> labels;
+  for (const DrawBatch& b : list.batches())
+    if (b.kind == DrawBatch::Kind::Label) labels.push_back(b.label);
+  ASSERT_EQ(labels.size(), 2u);
+  const DrawBatch& farther = list.batches()[0];  // the hit is farther from the camera
+  EXPECT_EQ(farther.label, hit.GetComponent<Text>());
+  EXPECT_EQ(Vec3(farther.instances[0].model[3]), Vec3(1, 2, 3));
+  const DrawBatch& nearer = list.batches()[1];
+  EXPECT_EQ(nearer.label, tag.GetComponent<Text>());
+  EXPECT_EQ(glm::length(Vec3(nearer.instances[0].model[1])), 2) << "the parent's scale sizes it";
 }
 
 }  // namespace

@@ -189,6 +189,60 @@ TEST_F(OnScreen, BlendedPaneThenFogPassOverTheImage) {
   window->SwapBuffers();
 }
 
+TEST_F(OnScreen, ATextInTheWorldIsALabelHiddenByWhatStandsBeforeIt) {
+  Load(R"({"objects": [
+      {"name": "Camera", "position": [0, 0, -4],
+       "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+      {"name": "Hit", "components": [{"type": "Text", "text": "888", "fontSize": 100,
+          "color": [1, 1, 0, 1], "raycastTarget": false}]}]})");
+  auto channels = [](unsigned p) { return glm::ivec3(p >> 24, (p >> 16) & 255, (p >> 8) & 255); };
+  struct Seen {
+    int lit = 0, rows = 0, brightest = 0, left = 320;
+  };
+  auto look = [&] {
+    engine.Frame(1 / 60.f);
+    Screenshot::Image shot = Screenshot::Capture();
+    Seen seen;
+    for (int y = 0; y < 240; ++y) {
+      int inRow = 0;
+      for (int x = 0; x < 320; ++x) {
+        glm::ivec3 c = channels(shot.Pixel(x, y));
+        if (c.b > 20 || c.r != c.g) continue;  // not the label's yellow
+        seen.brightest = std::max(seen.brightest, c.r);
+        if (c.r <= 40) continue;
+        ++inRow;
+        seen.left = std::min(seen.left, x);
+      }
+      seen.lit += inRow;
+      seen.rows += inRow > 0;
+    }
+    return seen;
+  };
+  // A metre of font seen from 4 m through 60 degrees is about 52 pixels; digits stand about
+  // 0.63 of the font's height.
+  Seen full = look();
+  EXPECT_GT(full.lit, 500);
+  EXPECT_NEAR(full.rows, 33, 4);
+  EXPECT_GT(full.brightest, 250);
+  EXPECT_LT(full.left, 130) << "centred on the object";
+
+  auto* text = engine.scene().Find("Hit")->GetComponent<Text>();
+  text->alignment = TextAlign::Left;
+  EXPECT_GE(look().left, 158) << "starts at the object and reads rightwards, not mirrored";
+
+  text->color = Color(1, 1, 0, 0.5f);
+  EXPECT_NEAR(look().brightest, 128, 6) << "half alpha over the black sky";
+
+  GameObject& wall = engine.scene().CreateObject("Wall");
+  wall.transform().localPosition = {0, 0, -2};
+  wall.transform().localScale = {4, 4, 0.1f};
+  wall.AddComponent<MeshFilter>()->primitive = PrimitiveType::Box;
+  wall.AddComponent<MeshRenderer>();
+  text->color = Color(1, 1, 0, 1);
+  EXPECT_EQ(look().lit, 0) << "the wall in front hides it";
+  window->SwapBuffers();
+}
+
 TEST_F(OnScreen, SpritesComeFromTheIcons) {
   // A 2 x 2 icon: red on top, blue below.
   const unsigned char pixels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
