@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "RenderedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
@@ -41,17 +42,6 @@ void AddCrates(engine::Engine& engine, engine::Material& material, int count) {
   }
 }
 
-std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state, engine::Engine& engine) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display: run under xvfb-run");
-    return nullptr;
-  }
-  auto window = engine::Window::Open({.width = 640, .height = 480, .vsync = false});
-  engine.System<engine::Input>().SetScreenSize(window->width(), window->height());
-  engine.SetSystem(std::make_unique<engine::Renderer>());
-  return window;
-}
-
 void BM_WorldHeadless(benchmark::State& state) {
   engine::Engine engine;
   LoadWorld(engine);
@@ -63,40 +53,22 @@ BENCHMARK(BM_WorldHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_WorldRendered(benchmark::State& state) {
   engine::Engine engine;
-  auto window = OpenWindow(state, engine);
+  auto window = engine::OpenWindow(state, engine);
   if (!window) return;
   LoadWorld(engine);
-  for (auto _ : state) {
-    window->PollEvents();
-    engine.Frame(kFrame);
-    window->SwapBuffers();
-  }
-  const auto& stats = engine.FindSystem<engine::Renderer>()->stats();
-  state.counters["fps"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawCalls"] = stats.drawCalls;
-  state.counters["uiDrawCalls"] = stats.uiDrawCalls;
+  state.counters["uiDrawCalls"] = engine::DrawFrames(state, engine, *window, kFrame).uiDrawCalls;
 }
 BENCHMARK(BM_WorldRendered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WorldWithInstances(benchmark::State& state) {
   engine::Engine engine;
-  auto window = OpenWindow(state, engine);
+  auto window = engine::OpenWindow(state, engine);
   if (!window) return;
   LoadWorld(engine);
   engine::Material crate;
   crate.color = {0.7f, 0.5f, 0.3f, 1};
   AddCrates(engine, crate, int(state.range(0)));
-  for (auto _ : state) {
-    window->PollEvents();
-    engine.Frame(kFrame);
-    window->SwapBuffers();
-  }
-  const auto& stats = engine.FindSystem<engine::Renderer>()->stats();
-  state.counters["fps"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawCalls"] = stats.drawCalls;
-  state.counters["instances"] = stats.instances;
+  state.counters["instances"] = engine::DrawFrames(state, engine, *window, kFrame).instances;
 }
 BENCHMARK(BM_WorldWithInstances)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "RenderedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
@@ -80,32 +81,6 @@ void SmallScene(Engine& engine, Material& crate, Material& ground) {
     label.AddComponent<RectTransform>();
     label.AddComponent<Text>()->text = "x " + std::to_string(i * 7);
   }
-}
-
-std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engine) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display: run under xvfb-run");
-    return nullptr;
-  }
-  auto window = Window::Open({.title = "bench", .width = 640, .height = 480, .vsync = false});
-  ConnectInput(*window, engine.System<Input>());
-  engine.SetSystem(std::make_unique<Renderer>());
-  return window;
-}
-
-// Draws frames for as long as the benchmark asks, then reports the frame rate; returns what the
-// last frame drew.
-const Renderer::Stats& DrawFrames(benchmark::State& state, Engine& engine, Window& window) {
-  for (auto _ : state) {
-    window.PollEvents();
-    engine.Frame(1 / 60.f);
-    window.SwapBuffers();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  const Renderer::Stats& stats = engine.FindSystem<Renderer>()->stats();
-  state.counters["drawCalls"] = stats.drawCalls;
-  return stats;
 }
 
 void BM_RenderSmallScene(benchmark::State& state) {

@@ -1,0 +1,47 @@
+#pragma once
+// What the rendered benchmarks share: a window with the renderer, and the frame loop that
+// reports frames per second and draw calls.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/InputFeed.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Input.h"
+
+namespace engine {
+
+// A 640x480 window drawing the engine's frames; none (and the benchmark skipped) without a
+// display.
+inline std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engine) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return nullptr;
+  }
+  auto window = Window::Open({.title = "bench", .width = 640, .height = 480, .vsync = false});
+  ConnectInput(*window, engine.System<Input>());
+  engine.SetSystem(std::make_unique<Renderer>());
+  return window;
+}
+
+// Draws frames for as long as the benchmark asks, then reports the frame rate; returns what the
+// last frame drew.
+inline const Renderer::Stats& DrawFrames(benchmark::State& state, Engine& engine, Window& window,
+                                         float frameTime = 1 / 60.f) {
+  for (auto _ : state) {
+    window.PollEvents();
+    engine.Frame(frameTime);
+    window.SwapBuffers();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  const Renderer::Stats& stats = engine.FindSystem<Renderer>()->stats();
+  state.counters["drawCalls"] = stats.drawCalls;
+  return stats;
+}
+
+}  // namespace engine
