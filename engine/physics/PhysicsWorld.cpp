@@ -947,12 +947,12 @@ bool Counts(btScalar fraction, const btVector3& normal, const Vec3& direction) {
   return fraction > 0 && normal.dot(Bt(direction)) < -kGrazing * normal.length();
 }
 
-struct ClosestRay : btCollisionWorld::RayResultCallback {
+// A ray query that passes filtered, struck hits to `Take`: the part the closest and the all-hits
+// queries share.
+struct FilteredRay : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
   Vec3 direction;
-  ColliderEntry* best = nullptr;
-  btVector3 normal;
-  ClosestRay(QueryFilter f, const Vec3& d) : filter(f), direction(d) {
+  FilteredRay(QueryFilter f, const Vec3& d) : filter(f), direction(d) {
     m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
@@ -961,38 +961,39 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     if (!e) return m_closestHitFraction;
     btVector3 n = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorld);
     if (!Counts(r.m_hitFraction, n, direction)) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    return Take(e, r.m_hitFraction, n);
+  }
+  // Returns the fraction beyond which hits no longer matter.
+  virtual btScalar Take(ColliderEntry* e, btScalar fraction, const btVector3& normal) = 0;
+};
+
+struct ClosestRay : FilteredRay {
+  ColliderEntry* best = nullptr;
+  btVector3 normal;
+  using FilteredRay::FilteredRay;
+  btScalar Take(ColliderEntry* e, btScalar fraction, const btVector3& n) override {
     best = e;
     normal = n;
-    m_collisionObject = r.m_collisionObject;
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
+    m_closestHitFraction = fraction;
+    return fraction;
   }
 };
 
-struct AllRay : btCollisionWorld::RayResultCallback {
-  QueryFilter filter;
-  Vec3 direction;
+struct AllRay : FilteredRay {
   struct Found {
     ColliderEntry* entry;
     float fraction;
     btVector3 normal;
   };
   std::vector<Found> found;
-  AllRay(QueryFilter f, const Vec3& d) : filter(f), direction(d) {
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
-    ColliderEntry* e = filter.Judge(r.m_collisionObject, r.m_localShapeInfo);
-    if (!e) return m_closestHitFraction;
-    btVector3 n = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorld);
-    if (!Counts(r.m_hitFraction, n, direction)) return m_closestHitFraction;
+  using FilteredRay::FilteredRay;
+  btScalar Take(ColliderEntry* e, btScalar fraction, const btVector3& n) override {
     auto it = std::find_if(found.begin(), found.end(), [&](auto& f) { return f.entry == e; });
     if (it == found.end())
-      found.push_back({e, r.m_hitFraction, n});
-    else if (r.m_hitFraction < it->fraction)
-      *it = {e, r.m_hitFraction, n};
-    m_collisionObject = r.m_collisionObject;
+      found.push_back({e, fraction, n});
+    else if (fraction < it->fraction)
+      *it = {e, fraction, n};
     return m_closestHitFraction;
   }
 };
