@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
+using engine::InputEvent;
 using engine::KeyCode;
 using engine::Vec2;
 using Kind = InputEvent::Kind;
@@ -29,14 +30,11 @@ engine::RectTransform* FindControl(engine::Scene& scene, std::string_view typeNa
 
 DesktopControls::DesktopControls(engine::Engine& engine) : engine_(engine) {}
 
+// The lowest id neither held nor lifted this frame: Input would hold a finger that comes down
+// in the frame it was lifted back to the next one.
 int DesktopControls::BeginFinger(Vec2 position) {
-  auto taken = [&](int id) {
-    return std::count(fingers_.begin(), fingers_.end(), id) || liftedThisFrame_.count(id);
-  };
-  // Its place in the list if that id is free, so that the look field finds it.
-  int id = int(fingers_.size());
-  if (taken(id))
-    for (id = 0; taken(id);) ++id;
+  int id = 0;
+  while (std::count(fingers_.begin(), fingers_.end(), id) || liftedThisFrame_.count(id)) ++id;
   fingers_.push_back(id);
   pending_.push_back({Kind::TouchBegin, id, position});
   return id;
@@ -50,70 +48,60 @@ void DesktopControls::EndFinger(int& finger) {
   finger = -1;
 }
 
-int DesktopControls::IndexOf(int finger) const {
-  auto it = std::find(fingers_.begin(), fingers_.end(), finger);
-  return it == fingers_.end() ? -1 : int(it - fingers_.begin());
-}
-
-void DesktopControls::OnEvent(const engine::WindowEvent& e) {
-  using WKind = engine::WindowEvent::Kind;
+void DesktopControls::OnEvent(const InputEvent& e) {
   switch (e.kind) {
-    case WKind::MouseDown:
-    case WKind::MouseUp: {
-      const bool down = e.kind == WKind::MouseDown;
-      mouse_ = e.position;
-      pending_.push_back({Kind::MousePosition, 0, mouse_});
+    case Kind::MousePosition: {
+      const bool moved = e.value != mouse_;
+      if (rightHeld_) mouseLook_ += e.value - mouse_;
+      mouse_ = e.value;
+      pending_.push_back(e);
+      if (mouseFinger_ >= 0 && moved) pending_.push_back({Kind::TouchMove, mouseFinger_, mouse_});
+      break;
+    }
+    case Kind::MouseButton:
       if (e.id == 0) {
         // The left button is a finger only: as the mouse too it would press every control
         // twice (once per pointer).
-        if (down && mouseFinger_ < 0) mouseFinger_ = BeginFinger(mouse_);
-        if (!down) EndFinger(mouseFinger_);
+        if (e.down && mouseFinger_ < 0) mouseFinger_ = BeginFinger(mouse_);
+        if (!e.down) EndFinger(mouseFinger_);
       } else {
-        pending_.push_back({Kind::MouseButton, e.id, Vec2(0.0f), down});
-        if (e.id == 1) rightHeld_ = down;
+        pending_.push_back(e);
+        if (e.id == 1) rightHeld_ = e.down;
       }
       break;
-    }
-    case WKind::MouseMove:
-      if (rightHeld_) mouseLook_ += e.position - mouse_;
-      mouse_ = e.position;
-      pending_.push_back({Kind::MousePosition, 0, mouse_});
-      if (mouseFinger_ >= 0) pending_.push_back({Kind::TouchMove, mouseFinger_, mouse_});
+    case Kind::TouchBegin:
+      screenFingers_.emplace_back(e.id, BeginFinger(e.value));
       break;
-    case WKind::TouchDown:
-      screenFingers_.emplace_back(e.id, BeginFinger(e.position));
-      break;
-    case WKind::TouchMove:
-    case WKind::TouchUp:
-    case WKind::TouchCancel:
+    case Kind::TouchMove:
+    case Kind::TouchEnd:
+    case Kind::TouchCancel:
       for (auto it = screenFingers_.begin(); it != screenFingers_.end(); ++it) {
         if (it->first != e.id) continue;
-        if (e.kind == WKind::TouchMove) {
-          pending_.push_back({Kind::TouchMove, it->second, e.position});
+        if (e.kind == Kind::TouchMove) {
+          pending_.push_back({Kind::TouchMove, it->second, e.value});
         } else {
           int finger = it->second;
           screenFingers_.erase(it);
           EndFinger(finger);
-          if (e.kind == WKind::TouchCancel) pending_.back().kind = Kind::TouchCancel;
+          if (e.kind == Kind::TouchCancel) pending_.back().kind = Kind::TouchCancel;
         }
         break;
       }
       break;
-    case WKind::KeyDown:
-    case WKind::KeyUp: {
-      const bool down = e.kind == WKind::KeyDown;
-      KeyCode key = KeyCode(e.id);
-      if (down) {
-        keys_.insert(key);
+    case Kind::Key:
+      if (e.down) {
+        keys_.insert(KeyCode(e.id));
       } else {
-        keys_.erase(key);
+        keys_.erase(KeyCode(e.id));
       }
-      pending_.push_back({Kind::Key, e.id, Vec2(0.0f), down});
+      pending_.push_back(e);
       break;
-    }
-    case WKind::Resize:
-      pending_.push_back({Kind::ScreenSize, 0, Vec2(float(e.width), float(e.height))});
+    case Kind::ScreenSize:
+      pending_.push_back(e);
       break;
+    case Kind::Stick:
+    case Kind::Background:
+      break;  // the controls' own, not the window's
   }
 }
 
@@ -125,9 +113,9 @@ std::vector<InputEvent> DesktopControls::TakeFrame(const Gamepad::State& pad, fl
             float(Held(KeyCode::W)) - float(Held(KeyCode::S)));
   move += pad.leftStick;
   if (float length = glm::length(move); length > 1) move /= length;
-  if (move != joystick_) {
-    joystick_ = move;
-    pending_.push_back({Kind::Joystick, 0, move});
+  if (move != stick_) {
+    stick_ = move;
+    pending_.push_back({Kind::Stick, 0, move});
   }
 
   // Turning: a finger held on the look field, dragged by the arrows, the right stick or the
@@ -154,9 +142,6 @@ std::vector<InputEvent> DesktopControls::TakeFrame(const Gamepad::State& pad, fl
   } else if (!fire) {
     EndFinger(fireFinger_);
   }
-
-  if (!liftedThisFrame_.empty() && lookFinger_ >= 0 && IndexOf(lookFinger_) != lookFinger_)
-    EndFinger(lookFinger_);
 
   liftedThisFrame_.clear();
   return std::exchange(pending_, {});
@@ -198,8 +183,8 @@ void DesktopControls::SetBackground(bool inBackground) {
   mouseFinger_ = lookFinger_ = fireFinger_ = -1;
   rightHeld_ = false;
   mouseLook_ = Vec2(0.0f);
-  if (joystick_ != Vec2(0.0f)) {
-    joystick_ = Vec2(0.0f);
-    pending_.push_back({Kind::Joystick, 0, joystick_});
+  if (stick_ != Vec2(0.0f)) {
+    stick_ = Vec2(0.0f);
+    pending_.push_back({Kind::Stick, 0, stick_});
   }
 }

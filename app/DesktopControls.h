@@ -4,21 +4,15 @@
 // handle; the arrow keys or a right-button drag turn the view with a finger held on the look
 // field; Space holds a finger on the fire button; a gamepad's sticks and triggers do the same.
 // Each frame's result is a list of input events for the engine, which a recording keeps.
-//
-// A finger takes its place in the touch list as its id when that is free (so the mouse alone
-// is finger 0), else the lowest free id. The look field reads its finger by list position, so
-// a held look finger whose id no longer matches its place once an earlier finger lifts is
-// lifted and put down again.
 
 #include <set>
 #include <vector>
 
 #include "app/Gamepad.h"
-#include "app/InputRecording.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/platform/Window.h"
-#include "engine/ui/KeyCode.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/platform/KeyCode.h"
 
 namespace engine {
 class RectTransform;
@@ -29,9 +23,9 @@ class DesktopControls {
   explicit DesktopControls(engine::Engine& engine);
 
   // What the window saw: mouse, touches, keys and resizes.
-  void OnEvent(const engine::WindowEvent& e);
+  void OnEvent(const engine::InputEvent& e);
   // The events of this frame, including the keys and gamepad held.
-  std::vector<InputEvent> TakeFrame(const Gamepad::State& pad, float deltaTime);
+  std::vector<engine::InputEvent> TakeFrame(const Gamepad::State& pad, float deltaTime);
 
   // The app went to the background or came back. Going, the engine's input lets go of
   // everything, and so do the controls.
@@ -40,14 +34,13 @@ class DesktopControls {
  private:
   int BeginFinger(engine::Vec2 position);
   void EndFinger(int& finger);
-  int IndexOf(int finger) const;
   bool Held(engine::KeyCode key) const { return keys_.count(key) > 0; }
   void FindControls();
   // A point of the element where a press lands on it (nothing else on top), if any.
   bool PressPoint(engine::RectTransform* element, engine::Vec2& point) const;
 
   engine::Engine& engine_;
-  std::vector<InputEvent> pending_;
+  std::vector<engine::InputEvent> pending_;
   std::vector<int> fingers_;  // held, in the order they began
   std::set<int> liftedThisFrame_;
   std::set<engine::KeyCode> keys_;
@@ -61,7 +54,7 @@ class DesktopControls {
   int lookFinger_ = -1;
   engine::Vec2 lookPosition_{0.0f};
   int fireFinger_ = -1;
-  engine::Vec2 joystick_{0.0f};
+  engine::Vec2 stick_{0.0f};
 
   engine::Ref<engine::RectTransform> lookField_, fireButton_;
   int framesUntilSearch_ = 0;

@@ -8,10 +8,9 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/InputFeed.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Input.h"
 
 namespace engine {
 
@@ -23,7 +22,7 @@ inline std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engin
     return nullptr;
   }
   auto window = Window::Open({.title = "bench", .width = 640, .height = 480, .vsync = false});
-  ConnectInput(*window, engine.System<Input>());
+  window->ConnectInput(engine.System<Input>());
   engine.SetSystem(std::make_unique<Renderer>());
   return window;
 }

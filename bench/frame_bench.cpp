@@ -13,12 +13,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Input.h"
 
 namespace {
 

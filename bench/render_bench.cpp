@@ -12,7 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Display.h"
-#include "engine/platform/InputFeed.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterRig.h"

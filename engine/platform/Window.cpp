@@ -6,7 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Display.h"
-#include "engine/ui/KeyCode.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/KeyCode.h"
 
 namespace engine {
 
@@ -68,7 +69,12 @@ void Window::UpdateSize() {
     display.width = w;
     display.height = h;
   }
-  if (onEvent) onEvent({WindowEvent::Kind::Resize, 0, Vec2(0.0f), w, h});
+  if (onEvent) onEvent({InputEvent::Kind::ScreenSize, 0, Vec2(float(w), float(h))});
+}
+
+void Window::ConnectInput(Input& input) {
+  input.SetScreenSize(width_, height_);
+  onEvent = [&input](const InputEvent& e) { input.Apply(e); };
 }
 
 void Window::SetBackground(bool value) {
@@ -109,7 +115,8 @@ void Window::PollEvents() {
       }
       continue;
     }
-    if (auto we = TranslateEvent(e, ww, wh, width_, height_, fingers_); we && onEvent) onEvent(*we);
+    for (const InputEvent& input : TranslateEvent(e, ww, wh, width_, height_, fingers_))
+      if (onEvent) onEvent(input);
   }
 }
 
@@ -182,10 +189,10 @@ int MouseButton(Uint8 b) {
 
 }  // namespace
 
-std::optional<WindowEvent> Window::TranslateEvent(const SDL_Event& e, int windowWidth,
-                                                  int windowHeight, int drawWidth, int drawHeight,
-                                                  std::map<int64_t, int>& fingers) {
-  using Kind = WindowEvent::Kind;
+std::vector<InputEvent> Window::TranslateEvent(const SDL_Event& e, int windowWidth,
+                                               int windowHeight, int drawWidth, int drawHeight,
+                                               std::map<int64_t, int>& fingers) {
+  using Kind = InputEvent::Kind;
   // Window points to drawing pixels, flipped so that y grows upwards.
   auto pixel = [&](int x, int y) {
     float sx = windowWidth > 0 ? float(drawWidth) / float(windowWidth) : 1.0f;
@@ -207,41 +214,37 @@ std::optional<WindowEvent> Window::TranslateEvent(const SDL_Event& e, int window
     if (lift) fingers.erase(it);
     return small;
   };
-  WindowEvent out;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;  // a finger, seen twice
-      out.kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp;
-      out.id = MouseButton(e.button.button);
-      if (out.id < 0) return std::nullopt;
-      out.position = pixel(e.button.x, e.button.y);
-      return out;
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return {};  // a finger, seen twice
+      int button = MouseButton(e.button.button);
+      if (button < 0) return {};
+      return {{Kind::MousePosition, 0, pixel(e.button.x, e.button.y)},
+              {Kind::MouseButton, button, Vec2(0.0f), e.type == SDL_MOUSEBUTTONDOWN}};
+    }
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-      out.kind = Kind::MouseMove;
-      out.position = pixel(e.motion.x, e.motion.y);
-      return out;
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return {};
+      return {{Kind::MousePosition, 0, pixel(e.motion.x, e.motion.y)}};
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-      out.kind = e.type == SDL_FINGERDOWN     ? Kind::TouchDown
-                 : e.type == SDL_FINGERMOTION ? Kind::TouchMove
-                                              : Kind::TouchUp;
-      out.id = finger(e.tfinger.fingerId, e.type == SDL_FINGERUP);
-      out.position = {e.tfinger.x * float(drawWidth), (1.0f - e.tfinger.y) * float(drawHeight)};
-      return out;
+    case SDL_FINGERUP: {
+      Kind kind = e.type == SDL_FINGERDOWN     ? Kind::TouchBegin
+                  : e.type == SDL_FINGERMOTION ? Kind::TouchMove
+                                               : Kind::TouchEnd;
+      int id = finger(e.tfinger.fingerId, e.type == SDL_FINGERUP);
+      return {
+          {kind, id, {e.tfinger.x * float(drawWidth), (1.0f - e.tfinger.y) * float(drawHeight)}}};
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) return std::nullopt;
+      if (e.key.repeat) return {};
       KeyCode key = Key(e.key.keysym.sym);
-      if (key == KeyCode::None) return std::nullopt;
-      out.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
-      out.id = int(key);
-      return out;
+      if (key == KeyCode::None) return {};
+      return {{Kind::Key, int(key), Vec2(0.0f), e.type == SDL_KEYDOWN}};
     }
     default:
-      return std::nullopt;
+      return {};
   }
 }
 

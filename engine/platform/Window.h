@@ -2,10 +2,11 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context, resizable, with fullscreen and
 // vsync switches. Each frame PollEvents() reads what SDL has: the size (kept in Display),
 // going to the background and back (focus lost, minimised, quit: delivered through
-// Engine::SendApplicationPause), the quit request, and input, handed to `onEvent` as plain
-// events (see InputFeed.h, which feeds them to the engine's Input).
+// Engine::SendApplicationPause), the quit request, and input, handed to `onEvent` as input
+// events in drawing-surface pixels (ConnectInput hands them straight to the engine's Input).
 //
 //   auto window = Window::Open({.title = "Ledgerunner", .width = 1280, .height = 720});
+//   window->ConnectInput(engine.System<Input>());
 //   engine.SetSystem(std::make_unique<Renderer>());
 //   while (!window->quitRequested()) { window->PollEvents(); engine.Frame(dt);
 //   window->SwapBuffers(); }
@@ -13,15 +14,17 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/platform/InputEvent.h"
 
 union SDL_Event;
 struct SDL_Window;
 
 namespace engine {
+
+class Input;
 
 struct WindowOptions {
   std::string title = "Ledgerunner";
@@ -31,26 +34,6 @@ struct WindowOptions {
   bool vsync = true;
   bool resizable = true;
   bool hidden = false;  // not shown (its image may then not read back)
-};
-
-// One thing the player did, in drawing-surface pixels with the origin at the bottom left.
-struct WindowEvent {
-  enum class Kind {
-    MouseDown,
-    MouseUp,
-    MouseMove,
-    TouchDown,
-    TouchMove,
-    TouchUp,
-    TouchCancel,
-    KeyDown,
-    KeyUp,
-    Resize,
-  };
-  Kind kind = Kind::MouseMove;
-  int id = 0;  // mouse button (0 left, 1 right, 2 middle), finger, or key (a KeyCode)
-  Vec2 position{0.0f};
-  int width = 0, height = 0;  // Resize
 };
 
 class Window {
@@ -73,13 +56,16 @@ class Window {
   int width() const { return width_; }  // drawing-surface pixels
   int height() const { return height_; }
 
-  std::function<void(const WindowEvent&)> onEvent;
+  std::function<void(const InputEvent&)> onEvent;
+  // Hands every event to `input`, which starts at the window's size.
+  void ConnectInput(Input& input);
 
-  // SDL's event as a window event, or nothing for events that are not input. `fingers` keeps
-  // SDL's finger ids mapped to small ones that are reused once lifted.
-  static std::optional<WindowEvent> TranslateEvent(const SDL_Event& e, int windowWidth,
-                                                   int windowHeight, int drawWidth, int drawHeight,
-                                                   std::map<int64_t, int>& fingers);
+  // SDL's event as input events (a mouse button comes with the mouse's position first), none
+  // for events that are not input. `fingers` keeps SDL's finger ids mapped to small ones that
+  // are reused once lifted.
+  static std::vector<InputEvent> TranslateEvent(const SDL_Event& e, int windowWidth,
+                                                int windowHeight, int drawWidth, int drawHeight,
+                                                std::map<int64_t, int>& fingers);
 
  private:
   Window() = default;

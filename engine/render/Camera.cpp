@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
 #include "engine/platform/CameraShake.h"
-#include "engine/ui/Input.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 

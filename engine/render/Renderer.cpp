@@ -7,6 +7,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Light.h"
@@ -18,7 +19,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 
 namespace engine {
 
@@ -112,6 +113,11 @@ void EventSystem::BeginFrame() {
     lastMouse_ = mouse;
   }
   graphics_.clear();
+
+  if (Input::stick() != stick_) {
+    stick_ = Input::stick();
+    for (Joystick* joystick : scene.FindObjectsOfType<Joystick>()) joystick->SetDirection(stick_);
+  }
 }
 
 void EventSystem::Track(int id, Vec2 position, Vec2 delta, bool pressed, bool released,

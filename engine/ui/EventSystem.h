@@ -11,13 +11,15 @@
 //   release    pointer up on the pressed object; click when released over it; drop on what
 //              lies under the pointer, then end drag
 //   cancel     (a touch the system took away) up and end drag, but no click and no drop
+//
+// A change of Input::stick() goes to every joystick (one held by a thumb keeps to the thumb).
 
 #include <map>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -70,6 +72,7 @@ class EventSystem : public EngineSystem {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<UiGraphic> graphics_;  // only while delivering: it holds plain pointers
   Vec2 lastMouse_{0.0f};
+  Vec2 stick_{0.0f};
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/data/Reflection.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -11,6 +12,11 @@ LR_COMPONENT(Joystick) {
   type.Field("handle", &Joystick::handle);
   type.Field("handleRange", &Joystick::handleRange);
   type.Field("deadZone", &Joystick::deadZone);
+}
+
+void Joystick::Awake() {
+  // The event system hands it the stick.
+  Engine::Current().System<EventSystem>();
 }
 
 RectTransform* Joystick::Background() {

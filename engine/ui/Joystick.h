@@ -3,7 +3,7 @@
 // background takes hold of it (one pointer at a time); dragging moves the handle toward the
 // pointer, no further than handleRange times the background's radius; releasing recentres
 // it. The input is the handle's offset over that reach, each axis in -1..1, zero inside the
-// dead zone.
+// dead zone. Keys or a gamepad push it through Input::stick().
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -29,9 +29,11 @@ class Joystick : public Component,
   Vec2 Direction() const { return input_; }
   bool isHeld() const { return pointerId_ != kNoPointer; }
   // Keys or a gamepad standing in for the thumb: moves the handle as a drag would (longer
-  // than 1 is shortened to 1). A thumb on the joystick wins.
+  // than 1 is shortened to 1). A thumb on the joystick wins. The event system hands every
+  // joystick Input::stick() when it changes.
   void SetDirection(Vec2 direction);
 
+  void Awake() override;
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnPointerUp(PointerEventData& eventData) override;

@@ -1,7 +1,7 @@
 #include "game/player/FixedTouchField.h"
 
 #include "engine/data/Reflection.h"
-#include "engine/ui/Input.h"
+#include "engine/platform/Input.h"
 
 using engine::Input;
 

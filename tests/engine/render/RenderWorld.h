@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/ui/Input.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 

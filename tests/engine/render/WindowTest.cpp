@@ -6,7 +6,7 @@
 
 #include "RenderWorld.h"
 #include "engine/platform/Display.h"
-#include "engine/platform/InputFeed.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -28,6 +28,7 @@ namespace engine {
 namespace {
 
 TEST(WindowEvents, MouseAndFingersBecomeBottomLeftPixels) {
+  using Kind = InputEvent::Kind;
   std::map<int64_t, int> fingers;
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
@@ -35,14 +36,16 @@ TEST(WindowEvents, MouseAndFingersBecomeBottomLeftPixels) {
   e.button.x = 10;
   e.button.y = 20;
   // A window of 320 x 240 points drawn at 640 x 480 pixels.
-  auto down = Window::TranslateEvent(e, 320, 240, 640, 480, fingers);
-  ASSERT_TRUE(down);
-  EXPECT_EQ(down->kind, WindowEvent::Kind::MouseDown);
-  EXPECT_EQ(down->id, 0);
-  EXPECT_EQ(down->position, Vec2(20, 440));
+  std::vector<InputEvent> down = Window::TranslateEvent(e, 320, 240, 640, 480, fingers);
+  ASSERT_EQ(down.size(), 2u) << "the mouse's position, then its button";
+  EXPECT_EQ(down[0].kind, Kind::MousePosition);
+  EXPECT_EQ(down[0].value, Vec2(20, 440));
+  EXPECT_EQ(down[1].kind, Kind::MouseButton);
+  EXPECT_EQ(down[1].id, 0);
+  EXPECT_TRUE(down[1].down);
 
   e.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a finger
-  EXPECT_FALSE(Window::TranslateEvent(e, 320, 240, 640, 480, fingers));
+  EXPECT_TRUE(Window::TranslateEvent(e, 320, 240, 640, 480, fingers).empty());
 
   auto touch = [&](Uint32 type, SDL_FingerID id) {
     SDL_Event t{};
@@ -50,29 +53,34 @@ TEST(WindowEvents, MouseAndFingersBecomeBottomLeftPixels) {
     t.tfinger.fingerId = id;
     t.tfinger.x = 0.25f;
     t.tfinger.y = 0.25f;
-    return *Window::TranslateEvent(t, 320, 240, 640, 480, fingers);
+    std::vector<InputEvent> events = Window::TranslateEvent(t, 320, 240, 640, 480, fingers);
+    EXPECT_EQ(events.size(), 1u);
+    return events.at(0);
   };
   EXPECT_EQ(touch(SDL_FINGERDOWN, 9001).id, 0);
   EXPECT_EQ(touch(SDL_FINGERDOWN, 77).id, 1);
-  EXPECT_EQ(touch(SDL_FINGERMOTION, 77).position, Vec2(160, 360));
-  EXPECT_EQ(touch(SDL_FINGERUP, 9001).kind, WindowEvent::Kind::TouchUp);
+  EXPECT_EQ(touch(SDL_FINGERMOTION, 77).value, Vec2(160, 360));
+  EXPECT_EQ(touch(SDL_FINGERUP, 9001).kind, Kind::TouchEnd);
   EXPECT_EQ(touch(SDL_FINGERDOWN, 5).id, 0);  // the lifted finger's number is free again
 
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_SPACE;
-  EXPECT_EQ(Window::TranslateEvent(key, 320, 240, 640, 480, fingers)->id, int(KeyCode::Space));
+  std::vector<InputEvent> space = Window::TranslateEvent(key, 320, 240, 640, 480, fingers);
+  ASSERT_EQ(space.size(), 1u);
+  EXPECT_EQ(space[0].id, int(KeyCode::Space));
   key.key.repeat = 1;
-  EXPECT_FALSE(Window::TranslateEvent(key, 320, 240, 640, 480, fingers));
+  EXPECT_TRUE(Window::TranslateEvent(key, 320, 240, 640, 480, fingers).empty());
 }
 
 TEST_F(RenderWorld, WindowEventsFeedInput) {
   Input& input = engine.System<Input>();
-  using Kind = WindowEvent::Kind;
-  FeedInput(input, {Kind::Resize, 0, {}, 640, 480});
-  FeedInput(input, {Kind::MouseDown, 0, {100, 200}});
-  FeedInput(input, {Kind::TouchDown, 1, {500, 50}});
-  FeedInput(input, {Kind::KeyDown, int(KeyCode::W), {}});
+  using Kind = InputEvent::Kind;
+  input.Apply({Kind::ScreenSize, 0, {640, 480}});
+  input.Apply({Kind::MousePosition, 0, {100, 200}});
+  input.Apply({Kind::MouseButton, 0, {}, true});
+  input.Apply({Kind::TouchBegin, 1, {500, 50}});
+  input.Apply({Kind::Key, int(KeyCode::W), {}, true});
   engine.Frame(1 / 60.f);
   EXPECT_EQ(Input::screenSize(), Vec2(640, 480));
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
@@ -80,8 +88,8 @@ TEST_F(RenderWorld, WindowEventsFeedInput) {
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
   EXPECT_TRUE(Input::GetKey(KeyCode::W));
-  FeedInput(input, {Kind::TouchUp, 1, {500, 50}});
-  FeedInput(input, {Kind::MouseUp, 0, {100, 200}});
+  input.Apply({Kind::TouchEnd, 1});
+  input.Apply({Kind::MouseButton, 0, {}, false});
   engine.Frame(1 / 60.f);
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
@@ -107,7 +115,7 @@ class OnScreen : public RenderWorld {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
     window = Window::Open({.title = "test", .width = 320, .height = 240, .vsync = false});
-    ConnectInput(*window, engine.System<Input>());
+    window->ConnectInput(engine.System<Input>());
     engine.SetSystem(std::make_unique<Renderer>());
   }
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/ui/Input.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"

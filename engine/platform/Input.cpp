@@ -1,4 +1,4 @@
-#include "engine/ui/Input.h"
+#include "engine/platform/Input.h"
 
 #include <algorithm>
 #include <string>
@@ -59,6 +59,9 @@ bool Input::GetKeyDown(std::string_view name) {
 bool Input::GetKeyUp(std::string_view name) {
   return GetKeyUp(NamedKey(name));
 }
+Vec2 Input::stick() {
+  return Current().stick_;
+}
 int Input::screenWidth() {
   return Current().screenWidth_;
 }
@@ -88,6 +91,41 @@ KeyCode Input::NamedKey(std::string_view name) {
 }
 
 // ---- Injection ----
+
+void Input::Apply(const InputEvent& e) {
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::TouchBegin:
+      BeginTouch(e.id, e.value);
+      break;
+    case Kind::TouchMove:
+      MoveTouch(e.id, e.value);
+      break;
+    case Kind::TouchEnd:
+      EndTouch(e.id);
+      break;
+    case Kind::TouchCancel:
+      CancelTouch(e.id);
+      break;
+    case Kind::MousePosition:
+      SetMousePosition(e.value);
+      break;
+    case Kind::MouseButton:
+      SetMouseButton(e.id, e.down);
+      break;
+    case Kind::Key:
+      SetKey(KeyCode(e.id), e.down);
+      break;
+    case Kind::Stick:
+      SetStick(e.value);
+      break;
+    case Kind::ScreenSize:
+      SetScreenSize(int(e.value.x), int(e.value.y));
+      break;
+    case Kind::Background:
+      break;
+  }
+}
 
 void Input::BeginTouch(int fingerId, Vec2 position) {
   touchEvents_.push_back({EventKind::Begin, fingerId, position});
@@ -126,6 +164,10 @@ void Input::SetKey(std::string_view name, bool down) {
   SetKey(NamedKey(name), down);
 }
 
+void Input::SetStick(Vec2 direction) {
+  nextStick_ = direction;
+}
+
 void Input::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(width, 1);
   screenHeight_ = std::max(height, 1);
@@ -141,6 +183,7 @@ void Input::ReleaseAll() {
   for (const Event& e : buttonEvents_)
     if (e.kind == EventKind::Press) release.push_back(e.channel);
   for (int b : release) buttonEvents_.push_back({EventKind::Release, b});
+  nextStick_ = Vec2(0.0f);
 }
 
 void Input::OnApplicationPause(bool paused) {
@@ -152,6 +195,7 @@ void Input::OnApplicationPause(bool paused) {
 void Input::BeginFrame() {
   ApplyTouchEvents();
   ApplyButtonEvents();
+  stick_ = nextStick_;
   if (!mousePresent_ && !touches_.empty()) mousePosition_ = touches_[0].position;
 }
 

@@ -1,14 +1,13 @@
-#include "app/InputRecording.h"
+#include "engine/platform/InputRecording.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Display.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Joystick.h"
-#include "engine/ui/KeyCode.h"
+#include "engine/platform/Input.h"
+
+namespace engine {
 
 using Json = nlohmann::json;
 using Kind = InputEvent::Kind;
@@ -29,7 +28,7 @@ constexpr KindName kKinds[] = {
     {Kind::MousePosition, "mouse"},
     {Kind::MouseButton, "mouseButton"},
     {Kind::Key, "key"},
-    {Kind::Joystick, "joystick"},
+    {Kind::Stick, "joystick"},
     {Kind::ScreenSize, "screen"},
     {Kind::Background, "background"},
 };
@@ -52,7 +51,7 @@ Json ToJson(const InputEvent& e) {
       j.push_back(e.id);
       break;
     case Kind::MousePosition:
-    case Kind::Joystick:
+    case Kind::Stick:
       j.insert(j.end(), {e.value.x, e.value.y});
       break;
     case Kind::ScreenSize:
@@ -65,7 +64,7 @@ Json ToJson(const InputEvent& e) {
       j.push_back(e.down);
       break;
     case Kind::Key:
-      j.insert(j.end(), {std::string(engine::KeyName(engine::KeyCode(e.id))), e.down});
+      j.insert(j.end(), {std::string(KeyName(KeyCode(e.id))), e.down});
       break;
   }
   return j;
@@ -105,14 +104,13 @@ InputEvent FromJson(const Json& j, Fail fail) {
       e.id = int(number(1));
       break;
     case Kind::MousePosition:
-    case Kind::Joystick:
+    case Kind::Stick:
     case Kind::ScreenSize:
       e.value = {number(1), number(2)};
       break;
     case Kind::MouseButton:
       e.id = int(number(1));
-      if (e.id < 0 || e.id >= engine::Input::kMouseButtons)
-        fail("no mouse button " + std::to_string(e.id));
+      if (e.id < 0 || e.id >= Input::kMouseButtons) fail("no mouse button " + std::to_string(e.id));
       e.down = flag(2);
       break;
     case Kind::Background:
@@ -120,8 +118,8 @@ InputEvent FromJson(const Json& j, Fail fail) {
       break;
     case Kind::Key: {
       if (j.size() < 2 || !j[1].is_string()) fail("'key' lacks a key name");
-      engine::KeyCode key = engine::KeyFromName(j[1].get<std::string>());
-      if (key == engine::KeyCode::None) fail("unknown key '" + j[1].get<std::string>() + "'");
+      KeyCode key = KeyFromName(j[1].get<std::string>());
+      if (key == KeyCode::None) fail("unknown key '" + j[1].get<std::string>() + "'");
       e.id = int(key);
       e.down = flag(2);
       break;
@@ -178,7 +176,6 @@ InputRecording InputRecording::Load(const std::string& path) {
 }
 
 void InputRecording::BeginWriting(const std::string& path) {
-  path_ = path;
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) throw std::runtime_error(path + ": cannot write the input recording");
   Json header = {
@@ -201,52 +198,20 @@ void InputRecording::Write(const InputFrame& frame) {
 bool InputRecording::EndWriting() {
   if (!out_.is_open()) return true;
   out_.close();
-  if (!out_) {
-    std::fprintf(stderr, "ledgerunner: the input recording %s is incomplete\n", path_.c_str());
-    return false;
-  }
-  return true;
+  return bool(out_);
 }
 
-void InputRecording::Apply(engine::Engine& engine, const InputFrame& frame, bool replaying) {
-  engine::Input& input = engine.System<engine::Input>();
+void InputRecording::Apply(Engine& engine, const InputFrame& frame, bool replaying) {
+  Input& input = engine.System<Input>();
   for (const InputEvent& e : frame.events) {
-    switch (e.kind) {
-      case Kind::TouchBegin:
-        input.BeginTouch(e.id, e.value);
-        break;
-      case Kind::TouchMove:
-        input.MoveTouch(e.id, e.value);
-        break;
-      case Kind::TouchEnd:
-        input.EndTouch(e.id);
-        break;
-      case Kind::TouchCancel:
-        input.CancelTouch(e.id);
-        break;
-      case Kind::MousePosition:
-        input.SetMousePosition(e.value);
-        break;
-      case Kind::MouseButton:
-        input.SetMouseButton(e.id, e.down);
-        break;
-      case Kind::Key:
-        input.SetKey(engine::KeyCode(e.id), e.down);
-        break;
-      case Kind::Joystick:
-        for (engine::Joystick* joystick : engine.scene().FindObjectsOfType<engine::Joystick>())
-          joystick->SetDirection(e.value);
-        break;
-      case Kind::Background:
-        if (replaying) engine.SendApplicationPause(e.down);
-        break;
-      case Kind::ScreenSize: {
-        input.SetScreenSize(int(e.value.x), int(e.value.y));
-        engine::Display& display = engine.System<engine::Display>();
-        display.width = int(e.value.x);
-        display.height = int(e.value.y);
-        break;
-      }
+    input.Apply(e);
+    if (e.kind == Kind::ScreenSize) {
+      Display& display = engine.System<Display>();
+      display.width = int(e.value.x);
+      display.height = int(e.value.y);
     }
+    if (e.kind == Kind::Background && replaying) engine.SendApplicationPause(e.down);
   }
 }
+
+}  // namespace engine

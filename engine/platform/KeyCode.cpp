@@ -1,4 +1,4 @@
-#include "engine/ui/KeyCode.h"
+#include "engine/platform/KeyCode.h"
 
 #include <array>
 #include <string>

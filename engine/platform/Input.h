@@ -1,9 +1,10 @@
 #pragma once
-// The fingers, mouse and keys as this frame sees them, and the screen size. The platform
-// layer and tests inject changes; they show in the phases of the next frame:
+// The fingers, mouse, keys and stick as this frame sees them, and the screen size. The
+// window, a replay and tests hand it events (or inject changes directly); they show in the
+// phases of the next frame:
 //
 //   auto& input = engine.System<Input>();
-//   input.BeginTouch(0, {100, 200});
+//   input.Apply({InputEvent::Kind::TouchBegin, 0, {100, 200}});  // or BeginTouch(0, {100, 200})
 //   engine.Frame(1 / 60.f);  // Input::GetTouch(0).phase == TouchPhase::Began
 //
 // Positions are screen pixels with the origin at the bottom left. The mouse is pointer -1 of
@@ -14,7 +15,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/ui/KeyCode.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/platform/KeyCode.h"
 
 namespace engine {
 
@@ -53,11 +55,16 @@ class Input : public EngineSystem {
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);
+  // The direction keys or a gamepad push in place of a thumb on the on-screen joystick.
+  static Vec2 stick();
   static int screenWidth();
   static int screenHeight();
   static Vec2 screenSize();
 
   // ---- Injection, for the platform layer and tests ----
+  // The one place an event becomes input state. Going to the background is the engine's to
+  // tell (Engine::SendApplicationPause reaches OnApplicationPause), so it is left alone here.
+  void Apply(const InputEvent& event);
   void BeginTouch(int fingerId, Vec2 position);
   void MoveTouch(int fingerId, Vec2 position);
   void EndTouch(int fingerId);
@@ -68,9 +75,11 @@ class Input : public EngineSystem {
   void SetMouseButton(int button, bool down);
   void SetKey(KeyCode key, bool down);
   void SetKey(std::string_view name, bool down);
+  void SetStick(Vec2 direction);
   // Takes effect at once.
   void SetScreenSize(int width, int height);
-  // Cancels every touch and releases every button and key: the app lost the player's hands.
+  // Cancels every touch, releases every button and key and centres the stick: the app lost
+  // the player's hands.
   void ReleaseAll();
 
   const std::vector<Touch>& touches() const { return touches_; }
@@ -106,6 +115,7 @@ class Input : public EngineSystem {
   std::vector<Touch> touches_;
   Button buttons_[kButtons];
   Vec2 mousePosition_{0.0f};
+  Vec2 stick_{0.0f}, nextStick_{0.0f};
   bool mousePresent_ = false;
   int screenWidth_ = 1920;
   int screenHeight_ = 1080;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/ui/Input.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 namespace {

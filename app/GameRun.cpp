@@ -1,0 +1,185 @@
+#include "app/GameRun.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include "app/RunReport.h"
+#include "app/WorldLoader.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+bool DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+GameRun::GameRun(AppOptions& options) : options_(options) {}
+
+int GameRun::Play() {
+  if (!SetUp()) return 1;
+  for (; MoreFrames(); ++frame_) {
+    if (!PollWindow()) break;
+    const engine::InputFrame input = NextInput();
+    recording_.Write(input);
+    engine::InputRecording::Apply(engine_, input, replay_.has_value());
+    engine_.Frame(input.deltaTime);
+    Present(input);
+  }
+  return Finish();
+}
+
+bool GameRun::SetUp() {
+  LoadReplay();
+  const bool windowed = !options_.headless && DisplayAvailable();
+  if (!options_.headless && !windowed)
+    std::printf("ledgerunner: no display found, running headless\n");
+  if (!windowed && !options_.screenshotPath.empty()) {
+    std::fprintf(stderr, "ledgerunner: --screenshot needs a window, and this run has none\n");
+    return false;
+  }
+
+  engine_.assetsDirectory = options_.assetsDirectory;
+  engine_.saveDirectory = options_.saveDirectory;
+  engine_.random().Seed(options_.seed);
+  if (windowed) OpenWindow();
+  engine::Input& input = engine_.System<engine::Input>();
+  if (window_) input.SetScreenSize(window_->width(), window_->height());
+
+  LoadWorld(engine_, options_.scene);
+  if (window_) {
+    overlay_.emplace(engine_.scene());
+    // While replaying, only the window's own events (close, background) count.
+    window_->onEvent = [this](const engine::InputEvent& e) {
+      if (!replay_) controls_.OnEvent(e);
+    };
+  }
+  BeginRecording();
+
+  realTime_ = window_ && !options_.fixedDeltaTimeGiven;
+  start_ = last_ = Clock::now();
+  return true;
+}
+
+// A replay repeats the recorded run: its seed, its screen, its frames and their times.
+void GameRun::LoadReplay() {
+  if (options_.replayPath.empty()) return;
+  replay_ = engine::InputRecording::Load(options_.replayPath);
+  if (options_.seedGiven && options_.seed != replay_->seed)
+    std::printf("ledgerunner: replaying with the recorded seed %u, not %u\n", replay_->seed,
+                options_.seed);
+  options_.seed = replay_->seed;
+  if (!options_.lengthGiven) options_.frames = int64_t(replay_->frames.size());
+  options_.lengthGiven = true;
+}
+
+void GameRun::OpenWindow() {
+  engine::WindowOptions windowOptions;
+  if (replay_) {
+    windowOptions.width = replay_->screenWidth;
+    windowOptions.height = replay_->screenHeight;
+  }
+  windowOptions.fullscreen = options_.fullscreen;
+  windowOptions.vsync = options_.vsync;
+  window_ = engine::Window::Open(windowOptions);
+  engine_.SetSystem(std::make_unique<engine::Renderer>());
+  gamepad_ = std::make_unique<Gamepad>();
+  engine_.System<engine::Vibration>().rumble = [this](int ms) { gamepad_->Rumble(ms); };
+}
+
+void GameRun::BeginRecording() {
+  if (options_.recordPath.empty()) return;
+  recording_.seed = options_.seed;
+  recording_.screenWidth = engine::Input::screenWidth();
+  recording_.screenHeight = engine::Input::screenHeight();
+  recording_.BeginWriting(options_.recordPath);
+}
+
+// A window without a given length plays until it is closed.
+bool GameRun::MoreFrames() const {
+  return (window_ && !options_.lengthGiven) || frame_ < options_.frames;
+}
+
+bool GameRun::PollWindow() {
+  if (!window_) return true;
+  window_->PollEvents();
+  return !window_->quitRequested();
+}
+
+engine::InputFrame GameRun::NextInput() {
+  const Clock::time_point now = Clock::now();
+  const Clock::time_point previous = std::exchange(last_, now);
+  if (replay_ && frame_ < int64_t(replay_->frames.size())) return replay_->frames[size_t(frame_)];
+
+  engine::InputFrame input;
+  input.deltaTime = realTime_ && frame_ > 0
+                        ? float(std::chrono::duration<double>(now - previous).count())
+                        : options_.fixedDeltaTime;
+  if (replay_) return input;  // played past its end: no one's input
+  // The first frame states the screen, so that a replay lays out the same controls.
+  if (frame_ == 0)
+    input.events.push_back(
+        {engine::InputEvent::Kind::ScreenSize, 0,
+         engine::Vec2(float(engine::Input::screenWidth()), float(engine::Input::screenHeight()))});
+  if (window_) {
+    controls_.SetBackground(window_->inBackground());
+    std::vector<engine::InputEvent> events = controls_.TakeFrame(gamepad_->Poll(), input.deltaTime);
+    input.events.insert(input.events.end(), events.begin(), events.end());
+  }
+  return input;
+}
+
+void GameRun::Present(const engine::InputFrame& input) {
+  if (!window_) return;
+  // From the frame's keys, so that a replay shows and saves what the run did.
+  if (input.KeyPressed(engine::KeyCode::F1)) overlay_->Toggle();
+  if (input.KeyPressed(engine::KeyCode::F12)) SaveNumberedScreenshot();
+  const bool lastFrame = options_.lengthGiven && frame_ + 1 == options_.frames;
+  if (lastFrame && !options_.screenshotPath.empty())
+    screenshotFailed_ = !engine::Screenshot::Save(options_.screenshotPath);
+  window_->SwapBuffers();
+  // Minimised, the game keeps its clock going without spinning the processor.
+  if (window_->inBackground()) SDL_Delay(15);
+}
+
+// Numbered after the ones already in the folder, which stay as they are.
+void GameRun::SaveNumberedScreenshot() {
+  std::string path = options_.screenshotPath;
+  while (path.empty() || (options_.screenshotPath.empty() && std::filesystem::exists(path)))
+    path = "ledgerunner-" + std::to_string(++screenshots_) + ".png";
+  if (engine::Screenshot::Save(path)) std::printf("ledgerunner: screenshot %s\n", path.c_str());
+}
+
+int GameRun::Finish() {
+  RunStats stats;
+  stats.realSeconds = std::chrono::duration<double>(Clock::now() - start_).count();
+  if (auto* renderer = engine_.FindSystem<engine::Renderer>()) {
+    stats.rendered = true;
+    stats.drawCalls = renderer->stats().drawCalls;
+    stats.uiDrawCalls = renderer->stats().uiDrawCalls;
+  }
+
+  engine_.scene().SendApplicationQuit();
+  // What was stored since the last save reaches the disk at quit.
+  if (auto* store = engine_.FindSystem<engine::KeyValueStore>()) store->Save();
+  const bool recorded = recording_.EndWriting();
+  if (!recorded)
+    std::fprintf(stderr, "ledgerunner: the input recording %s is incomplete\n",
+                 options_.recordPath.c_str());
+
+  nlohmann::json report = BuildRunReport(engine_, frame_, stats);
+  std::printf("%s\n", SummarizeRun(report).c_str());
+  if (!options_.reportPath.empty() && !WriteRunReport(options_.reportPath, report)) return 1;
+  return screenshotFailed_ || !recorded ? 1 : 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// One run of the game as the command line asks for it: a replay's set-up, the window (when
+// there is a display), the frames with their input, the overlay and screenshots, and the
+// report at the end.
+//
+//   GameRun run(options);
+//   return run.Play();  // the exit code
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/ControlsOverlay.h"
+#include "app/DesktopControls.h"
+#include "app/Gamepad.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/InputRecording.h"
+#include "engine/platform/Window.h"
+
+class GameRun {
+ public:
+  explicit GameRun(AppOptions& options);
+  // Sets up, plays the frames and reports. Throws what loading the replay or the world throws.
+  int Play();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // False, with a message, when the options cannot be played.
+  bool SetUp();
+  void LoadReplay();
+  void OpenWindow();
+  void BeginRecording();
+  bool MoreFrames() const;
+  // False once the window is closed.
+  bool PollWindow();
+  engine::InputFrame NextInput();
+  void Present(const engine::InputFrame& input);
+  void SaveNumberedScreenshot();
+  int Finish();
+
+  AppOptions& options_;
+  std::optional<engine::InputRecording> replay_;
+  // The engine goes first at the end, while the window's GL context still stands.
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<Gamepad> gamepad_;
+  engine::Engine engine_;
+  DesktopControls controls_{engine_};
+  std::optional<ControlsOverlay> overlay_;
+  engine::InputRecording recording_;
+
+  bool realTime_ = false;
+  Clock::time_point start_, last_;
+  int64_t frame_ = 0;
+  int screenshots_ = 0;
+  bool screenshotFailed_ = false;
+};
