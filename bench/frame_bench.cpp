@@ -1,5 +1,6 @@
-// Whole frames of the shipped world: frames per second headless and drawn in a window (Mesa's
-// software renderer under Xvfb will do), and the draw calls a frame of the world issues with
+// Whole frames of the shipped world: frames per second headless (idle, and played by the
+// committed input recording) and drawn in a window (Mesa's software renderer under Xvfb will
+// do), and the draw calls a frame of the world issues with
 // 100 and 1,000 more instances of one mesh in it. The game's own run report carries the same
 // numbers for a real run (--report, under "performance").
 //   xvfb-run -a build/release/bench/bench_frame_bench
@@ -13,7 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/platform/Input.h"
+#include "engine/platform/InputRecording.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -50,6 +51,32 @@ void BM_WorldHeadless(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WorldHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The window test's run, replayed as the game replays it: the player runs and turns. Each
+// time the recording ends, the world starts again (not timed).
+void BM_WorldReplayed(benchmark::State& state) {
+  const engine::InputRecording recording =
+      engine::InputRecording::Load(LR_SOURCE_DIR "/tests/app/window_input.jsonl");
+  std::unique_ptr<engine::Engine> engine;
+  size_t next = recording.frames.size();
+  for (auto _ : state) {
+    if (next == recording.frames.size()) {
+      state.PauseTiming();
+      engine.reset();  // the newest engine is the current one: the old goes first
+      engine = std::make_unique<engine::Engine>();
+      LoadWorld(*engine);
+      engine->random().Seed(recording.seed);
+      next = 0;
+      state.ResumeTiming();
+    }
+    const engine::InputFrame& frame = recording.frames[next++];
+    engine::InputRecording::Apply(*engine, frame, true);
+    engine->Frame(frame.deltaTime);
+  }
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WorldReplayed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_WorldRendered(benchmark::State& state) {
   engine::Engine engine;

@@ -171,6 +171,49 @@ TEST_F(InputTest, GoingToTheBackgroundLetsGoOfEverything) {
   EXPECT_FALSE(Input::mousePresent()) << "letting go invents no mouse";
 }
 
+TEST_F(InputTest, EveryKindOfEventBecomesItsInputState) {
+  using Kind = InputEvent::Kind;
+  input.Apply({Kind::TouchBegin, 4, {10, 20}});
+  input.Apply({Kind::TouchBegin, 5, {30, 40}});
+  input.Apply({Kind::MousePosition, 0, {7, 8}});
+  input.Apply({Kind::MouseButton, 1, {}, true});
+  input.Apply({Kind::Key, int(KeyCode::Space), {}, true});
+  input.Apply({Kind::Stick, 0, {0.5f, -1}});
+  input.Apply({Kind::ScreenSize, 0, {800, 600}});
+  input.Apply({Kind::Background, 0, {}, true});  // the engine's to tell: no effect here
+  EXPECT_EQ(Input::screenSize(), Vec2(800, 600)) << "the screen size at once";
+  EXPECT_EQ(Input::stick(), Vec2(0, 0)) << "the rest in the next frame";
+  engine.Frame(kFrame);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(10, 20));
+  EXPECT_EQ(Input::mousePosition(), Vec2(7, 8));
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+  EXPECT_EQ(Input::stick(), Vec2(0.5f, -1));
+
+  input.Apply({Kind::TouchMove, 4, {11, 22}});
+  input.Apply({Kind::TouchEnd, 4});
+  input.Apply({Kind::TouchCancel, 5});
+  input.Apply({Kind::MouseButton, 1, {}, false});
+  input.Apply({Kind::Key, int(KeyCode::Space), {}, false});
+  engine.Frame(kFrame);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(11, 22));
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+  EXPECT_TRUE(Input::GetMouseButtonUp(1));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+  EXPECT_EQ(Input::stick(), Vec2(0.5f, -1)) << "the stick stays where it was pushed";
+}
+
+TEST_F(InputTest, TheStickCentresWhenTheAppGoesToTheBackground) {
+  input.SetStick({1, 0});
+  engine.Frame(kFrame);
+  engine.SendApplicationPause(true);
+  EXPECT_EQ(Input::stick(), Vec2(1, 0)) << "until the next frame";
+  engine.Frame(kFrame);
+  EXPECT_EQ(Input::stick(), Vec2(0, 0));
+}
+
 TEST_F(InputTest, ScreenSizeChangesAtOnce) {
   EXPECT_EQ(Input::screenSize(), Vec2(1920, 1080));
   input.SetScreenSize(1081, 2400);

@@ -94,6 +94,21 @@ TEST_F(JoystickTest, KeysCanStandInForTheThumbUntilAThumbTakesHold) {
   EXPECT_EQ(HandleLocal(), Vec2(0, 0));
 }
 
+TEST_F(JoystickTest, TheInputsStickPushesItLikeAThumbUntilAThumbTakesHold) {
+  ui.input.Apply({InputEvent::Kind::Stick, 0, {0, 1}});
+  ui.Frame();
+  EXPECT_EQ(joystick->Direction(), Vec2(0, 1));
+  ExpectNear(HandleLocal(), {0, 150}, "the handle at the rim");
+  ui.Press(0, {200 + 75, 200});
+  ui.input.SetStick({-1, 0});
+  ui.Frame();
+  EXPECT_EQ(joystick->Direction(), Vec2(0.5f, 0)) << "the thumb wins";
+  ui.Release(0);
+  ui.input.SetStick({0, 0});
+  ui.Frame();
+  EXPECT_EQ(HandleLocal(), Vec2(0, 0));
+}
+
 TEST_F(JoystickTest, HidingTheJoystickLetsGo) {
   ui.Press(0, {200 + 150, 200});
   EXPECT_EQ(joystick->Direction(), Vec2(1, 0));
