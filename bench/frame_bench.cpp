@@ -52,8 +52,9 @@ void BM_WorldHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The window test's run, replayed as the game replays it: the player runs and turns. Each
-// time the recording ends, the world starts again (not timed).
+// The window test's run, replayed as the game replays it: the first 2.5 s of a world, its
+// start included, with the player running and turning. Each time the recording ends, the
+// world is loaded again (not timed).
 void BM_WorldReplayed(benchmark::State& state) {
   const engine::InputRecording recording =
       engine::InputRecording::Load(LR_SOURCE_DIR "/tests/app/window_input.jsonl");
