@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalEventManager.h"
+#include "support/Stepping.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ class GameManagerTest : public testing::Test {
   }
 
   double Now() { return engine.clock().time; }
-  void RunUntil(double time) {
-    while (Now() < time) engine.Frame(1 / 60.f);
-  }
+  void RunUntil(double time) { support::StepToTime(engine, time); }
   float Alpha() { return overlay->GetComponent<engine::Image>()->color.a; }
 
   engine::Engine engine;

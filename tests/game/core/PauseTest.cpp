@@ -6,15 +6,14 @@
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "game/core/Pause.h"
+#include "support/Stepping.h"
 
 namespace {
 
 class PauseTest : public testing::Test {
  protected:
   void TearDown() override { Pause::paused = false; }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Frame(1 / 60.f);
-  }
+  void Frames(int count) { support::StepFrames(engine, count); }
   engine::Engine engine;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
+#include "support/Stepping.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(WorldSceneTest, StartsWithTheHubThePlayerAndTheNoticesHidden) {
   EXPECT_EQ(hub->rarityColors.size(), 4u);
 
   player->AddXP(10, false);
-  for (int i = 0; i < 120; ++i) engine.Frame(1 / 60.f);
+  support::StepFrames(engine, 120);
   EXPECT_EQ(player->level, 2);
   EXPECT_TRUE(hub->levelUpButton->gameObject().activeSelf());
   EXPECT_NE(player->transform().Find("Level Up Effect"), nullptr);

@@ -32,7 +32,7 @@ TEST_F(DefaultZombieTest, NoticesThePlayerInsideItsVisionRadiusOnItsOwnLevel) {
     z.seekVisionRadius = 8;
     z.pursueVisionRadius = 10;
     PlayerAt(at + c.player);
-    Run(0.1);
+    Seconds(0.1);
     EXPECT_EQ(z.isRunning, c.pursues) << c.player.x << " " << c.player.y << " " << c.player.z;
     EXPECT_EQ(z.isWalking, !c.pursues);
     EXPECT_FLOAT_EQ(z.visionRadius, c.pursues ? 10 : 8);
@@ -51,7 +51,7 @@ TEST_F(DefaultZombieTest, PursuesAtRunSpeedAlongTheMeshAroundTheWall) {
 
   std::vector<float> speeds;
   Vec3 last = Position(z);
-  const double took = RunUntil(
+  const double took = Until(
       [&] {
         const Vec3 now = Position(z);
         if (std::abs(now.x) < 1.2f) {
@@ -101,17 +101,17 @@ TEST_F(DefaultZombieTest, StrikesOncePerCooldownWhileThePlayerStaysInReach) {
 TEST_F(DefaultZombieTest, MidSwingItKeepsTurningToThePlayerAndLeavesItsBarAlone) {
   DefaultZombie& z = Place({-8, 0, 8});
   PlayerAt({-8, 0, 9});
-  Run(0.1);
+  Seconds(0.1);
   ASSERT_TRUE(z.isAttacking);
   GameObject& bar = Base(z).healthBar->gameObject();
   ASSERT_TRUE(bar.activeSelf());
   bar.SetActive(false);
   z.transform().SetRotation(Euler(0, 180, 0));  // facing away
-  Run(0.5);
+  Seconds(0.5);
   EXPECT_TRUE(z.isAttacking);
   EXPECT_FALSE(bar.activeSelf());
   EXPECT_GT(z.transform().forward().z, 0.5f);  // turned back toward the player
-  RunUntil([&] { return !z.isAttacking; }, 2);
+  Until([&] { return !z.isAttacking; }, 2);
   Frame();
   EXPECT_TRUE(bar.activeSelf());
 }
@@ -165,7 +165,7 @@ TEST_F(DefaultZombieTest, AHitStirsTheNeighboursInHopsOfAQuarterSecondEachOnce) 
     row.push_back(&z);
   }
   PlayerAt({-10, 0, 5});  // 3 from the first
-  Run(0.1);
+  Seconds(0.1);
   for (DefaultZombie* z : row) EXPECT_TRUE(z->isWalking);
 
   Base(*row[0]).GetDamage(1);
@@ -174,17 +174,17 @@ TEST_F(DefaultZombieTest, AHitStirsTheNeighboursInHopsOfAQuarterSecondEachOnce) 
   EXPECT_NEAR(row[0]->pursueVisionRadius, 4.1f, 1e-4);  // keeps the authored difference of 1
   EXPECT_NEAR(row[0]->visionRadius, 4.1f, 1e-4);
 
-  Run(0.2);
+  Seconds(0.2);
   EXPECT_FALSE(row[1]->isAggressive);
-  Run(0.1);
+  Seconds(0.1);
   EXPECT_TRUE(row[1]->isAggressive);
   EXPECT_NEAR(row[1]->seekVisionRadius, Distance(Position(*row[1]), Position(*player)) + 0.1f,
               1e-3);
   EXPECT_FALSE(row[2]->isAggressive);
-  Run(0.25);
+  Seconds(0.25);
   EXPECT_TRUE(row[2]->isAggressive);
 
-  Run(1);
+  Seconds(1);
   // One wave from each, which also reaches the zombie that sends it; then the spreading ends.
   EXPECT_EQ(stirred, (std::vector<int>{1 + 1 + 1, 1 + 1 + 1, 1 + 1}));
   EXPECT_EQ(engine.routines().runningCount(), 0u);
@@ -196,14 +196,14 @@ TEST_F(DefaultZombieTest, AHitStirsTheNeighboursInHopsOfAQuarterSecondEachOnce) 
 
 TEST_F(DefaultZombieTest, AggressionEndsWhenTheZombieWandersAgain) {
   DefaultZombie& z = Place({-8, 0, 8});
-  Run(0.1);
+  Seconds(0.1);
   PlayerAt({-8, 0, 11});
   Base(z).GetDamage(1);
   EXPECT_NEAR(z.seekVisionRadius, 3.1f, 1e-4);
-  Run(0.1);
+  Seconds(0.1);
   EXPECT_TRUE(z.isRunning);
   PlayerAt({-8, 0, -5});  // far away: it gives up
-  Run(0.1);
+  Seconds(0.1);
   EXPECT_TRUE(z.isWalking);
   EXPECT_FALSE(z.isAggressive);
   EXPECT_FLOAT_EQ(z.seekVisionRadius, z.defaultVision[0]);
@@ -220,7 +220,7 @@ TEST_F(DefaultZombieTest, PausedEveryAgentStandsStill) {
     crowd.push_back(&z);
   }
   PlayerAt({8, 0, 10});
-  Run(1);
+  Seconds(1);
   std::vector<Vec3> where;
   for (DefaultZombie* z : crowd) {
     EXPECT_GT(z->nav->speed, 0);
@@ -228,14 +228,14 @@ TEST_F(DefaultZombieTest, PausedEveryAgentStandsStill) {
   }
 
   Pause::On();
-  Run(0.5);
+  Seconds(0.5);
   for (size_t i = 0; i < crowd.size(); ++i) {
     EXPECT_EQ(crowd[i]->nav->speed, 0);
     EXPECT_EQ(Position(*crowd[i]), where[i]);
     EXPECT_TRUE(crowd[i]->isRunning);
   }
   Pause::Off();
-  Run(0.5);
+  Seconds(0.5);
   for (size_t i = 0; i < crowd.size(); ++i)
     EXPECT_GT(Distance(Position(*crowd[i]), where[i]), 0.2f);
 }

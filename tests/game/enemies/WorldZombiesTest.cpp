@@ -14,6 +14,7 @@
 #include "game/enemies/DefaultZombie.h"
 #include "game/enemies/Zombie.h"
 #include "game/player/Player.h"
+#include "support/Stepping.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(WorldZombies, WanderOnTheMeshAndHuntThePlayerWhoComesClose) {
   ASSERT_GE(zombies.size(), 3u);
   ASSERT_TRUE(GameManager::instance->damageIndicator);
 
-  for (int i = 0; i < 4 * 60; ++i) engine.Frame(1 / 60.f);
+  support::StepSeconds(engine, 4);
   for (DefaultZombie* z : zombies) {
     const std::string name = z->gameObject().name;
     ASSERT_TRUE(z->nav) << name;
@@ -42,10 +43,10 @@ TEST(WorldZombies, WanderOnTheMeshAndHuntThePlayerWhoComesClose) {
   DefaultZombie& hunter = *zombies[0];
   Player& player = *GameManager::instance->player;
   player.transform().SetPosition(hunter.transform().position() + Vec3(4, 0.03f, 0));
-  engine.Frame(1 / 60.f);
+  support::StepFrames(engine, 1);
   EXPECT_TRUE(hunter.isRunning);
   const float before = Distance(hunter.transform().position(), player.transform().position());
-  for (int i = 0; i < 30; ++i) engine.Frame(1 / 60.f);
+  support::StepFrames(engine, 30);
   EXPECT_LT(Distance(hunter.transform().position(), player.transform().position()), before - 1);
 }
 
@@ -56,20 +57,17 @@ TEST(WorldZombies, StrikeThePlayerUntilDefeatedWhoThenRespawnsBehindTheFade) {
   Player& player = *GameManager::instance->player;
   GameObject& fade = *GameManager::instance->transition;
   DefaultZombie& hunter = *engine.scene().FindObjectsOfType<DefaultZombie>()[0];
-  engine.Frame(1 / 60.f);
+  support::StepFrames(engine, 1);
   player.transform().SetPosition(hunter.transform().position() + Vec3(1, 0.03f, 0));
 
-  int frames = 0;
-  while (!player.isDefeated && frames < 60 * 60) {
-    engine.Frame(1 / 60.f);
-    ++frames;
-  }
+  support::StepUntil(
+      engine, [&] { return player.isDefeated; }, 60);
   ASSERT_TRUE(player.isDefeated) << "a minute beside a zombie and still standing";
   EXPECT_EQ(player.health, 0);
 
   bool faded = false;
   for (int i = 0; i < 5 * 60; ++i) {
-    engine.Frame(1 / 60.f);
+    support::StepFrames(engine, 1);
     faded = faded || fade.activeSelf();
   }
   EXPECT_TRUE(faded) << "the respawn happens behind the fade";

@@ -68,7 +68,7 @@ TEST_F(ZombieTest, TwoHitsInTheKillingFrameRaiseTheKillEventOnce) {
   EXPECT_FALSE(Base(z).col->enabled());
   EXPECT_FALSE(Base(z).rb->useGravity);
 
-  Run(0.5);
+  Seconds(0.5);
   EXPECT_FALSE(z.nav);  // the agent goes with the defeat
   EXPECT_EQ(kills.size(), 1u);
   const size_t shown = Numbers().size();
@@ -105,11 +105,11 @@ TEST_F(ZombieTest, PaysItsExperience3_6SecondsAfterItsDeathAndIsGone) {
   ASSERT_GT(worth, 0);
   Base(z).GetDamage(100);
   const double death = Now();
-  RunUntil([&] { return !body; }, 5);
+  Until([&] { return !body; }, 5);
   EXPECT_FALSE(body);
   EXPECT_NEAR(Now() - death, 3.6 + 1 / 60.0, 2 / 60.0);
   EXPECT_EQ(player->xp, worth);
-  Run(1);
+  Seconds(1);
   EXPECT_EQ(player->xp, worth);
 }
 
@@ -118,10 +118,10 @@ TEST_F(ZombieTest, ABodyRemovedBeforeItsTimePaysNothing) {
   Ref<GameObject> body = &z.gameObject();
   Frame();
   Base(z).GetDamage(100);
-  Run(1);
+  Seconds(1);
   ASSERT_TRUE(body);
   Destroy(*body);
-  Run(4);
+  Seconds(4);
   EXPECT_EQ(player->xp, 0);
   EXPECT_EQ(player->level, 1);
 }
@@ -142,7 +142,7 @@ TEST_F(ZombieTest, ThrowsItsLootIntoTheAir) {
     Base(z).lootPossibility = {c.threshold};
     Base(z).lootCount = c.count;
     Base(z).GetDamage(100);
-    Run(0.1);
+    Seconds(0.1);
     EXPECT_EQ(Count(box.name), c.dropped) << c.count << " " << c.threshold;
     float highest = 0;
     for (int i = 0; i < 30; ++i) {
@@ -153,7 +153,7 @@ TEST_F(ZombieTest, ThrowsItsLootIntoTheAir) {
     if (c.dropped > 0) {
       EXPECT_GT(highest, 1.0f);  // launched well above where it appeared
     }
-    Run(4);
+    Seconds(4);
     for (GameObject* root : std::vector<GameObject*>(engine.scene().roots()))
       if (root->name == box.name) Destroy(*root);
     Frame();

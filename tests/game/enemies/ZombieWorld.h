@@ -3,7 +3,6 @@
 // a wall 2 m wide and 8 m deep across the middle (x in [-1, 1], z in [-4, 4]), and zombies
 // placed from the shipped templates. The navigation mesh is built from the floor and the wall.
 
-#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include "game/enemies/DefaultZombie.h"
 #include "game/enemies/Zombie.h"
 #include "game/player/Player.h"
+#include "support/Stepping.h"
 
 namespace zombietest {
 
@@ -61,16 +61,12 @@ class ZombieWorld : public ::testing::Test {
   void PlayerAt(const Vec3& p) { player->transform().SetPosition(p); }
 
   double Now() { return engine.clock().time; }
-  void Frame() { engine.Frame(1 / 60.f); }
+  void Frame() { support::StepFrames(engine, 1); }
   // Counted in frames, so that they also end while the game is paused.
-  void Run(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) Frame();
-  }
+  void Seconds(double seconds) { support::StepSeconds(engine, seconds); }
   template <class F>
-  double RunUntil(F done, double seconds) {
-    const double start = Now();
-    for (long i = std::lround(seconds * 60); i > 0 && !done(); --i) Frame();
-    return Now() - start;
+  double Until(F done, double limit) {
+    return support::StepUntil(engine, done, limit);
   }
 
   Engine engine;

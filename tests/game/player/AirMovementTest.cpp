@@ -20,8 +20,7 @@ TEST_F(MovementTest, RunningOffAnEdgeLeapsAndLandsOnTheGroundBelow) {
   world["objects"][2]["position"] = {0, 2.03, 0};
   Load(world);
   Push({0, 80});
-  int frames = 0;
-  while (!player->isFalling && frames++ < 60) Frame();
+  Until([&] { return player->isFalling; }, 1);
   ASSERT_TRUE(player->isFalling) << "it leapt off the edge";
   EXPECT_GT(Feet().z, 1.0f);
   EXPECT_TRUE(player->animationIsRunning);
@@ -35,8 +34,7 @@ TEST_F(MovementTest, RunningOffAnEdgeLeapsAndLandsOnTheGroundBelow) {
   Frame(5);
   EXPECT_EQ(anim->GetCurrentStateInfo(0).name, "Fall");
 
-  frames = 0;
-  while (player->isFalling && frames++ < 120) Frame();
+  Until([&] { return !player->isFalling; }, 2);
   EXPECT_FALSE(player->isFalling) << "landed";
   EXPECT_FALSE(player->animationIsRunning);
   EXPECT_GT(Feet().z, 4);

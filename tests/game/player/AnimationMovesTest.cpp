@@ -19,8 +19,7 @@ TEST_F(MovementTest, ARollWithTheJoystickReleasedGoesOnTheWayTheCharacterLastRan
   ASSERT_EQ(Velocity(), Vec3(0, 0, 0));
 
   anim->SetTrigger("roll");  // the roll control
-  int frames = 0;
-  while (!player->isRolling && frames++ < 30) Frame();
+  Until([&] { return player->isRolling; }, 0.5);
   ASSERT_TRUE(player->isRolling) << "the roll animation's impulse";
   const double rolledAt = engine.clock().time;
   EXPECT_EQ(anim->GetCurrentStateInfo(0).name, "Roll");
@@ -40,8 +39,7 @@ TEST_F(MovementTest, TheDoubleJumpEventThrowsTheCharacterUpAndForward) {
   Push({0, 100});
   Seconds(0.5);
   anim->SetTrigger("doubleJump");
-  int frames = 0;
-  while (!player->isFalling && frames++ < 30) Frame();
+  Until([&] { return player->isFalling; }, 0.5);
   ASSERT_TRUE(player->isFalling) << "the double-jump animation's event";
   EXPECT_NEAR(glm::distance(Velocity(), Vec3(0, 6.5f, 5)), 0, 1e-3f);
   int dust = 0;
@@ -53,11 +51,12 @@ TEST_F(MovementTest, TheDoubleJumpEventThrowsTheCharacterUpAndForward) {
   EXPECT_EQ(dust, 1) << "dust kicked up below the feet";
 
   float highest = Feet().y;
-  frames = 0;
-  while (player->isFalling && frames++ < 180) {
-    Frame();
-    highest = std::max(highest, Feet().y);
-  }
+  Until(
+      [&] {
+        highest = std::max(highest, Feet().y);
+        return !player->isFalling;
+      },
+      3);
   EXPECT_FALSE(player->isFalling) << "down again";
   EXPECT_GT(highest, 1.8f);  // 6.5² / (2 × 9.81) is about 2.15
   EXPECT_GT(Feet().z, 6);
@@ -92,7 +91,7 @@ TEST_F(MovementTest, AfterAClimbUpTheSpeedRampsBackInAbout0875Seconds) {
   EXPECT_LT(player->moveSpeed, 0.1f);
   Seconds(0.4375);
   EXPECT_NEAR(player->moveSpeed, 2.5f, 0.15f) << "halfway, half the speed";
-  while (player->moveSpeed != 5 && engine.clock().time - start < 2) Frame();
+  Until([&] { return player->moveSpeed == 5; }, 2);
   EXPECT_EQ(player->moveSpeed, 5) << "exactly its old value in the end";
   EXPECT_NEAR(engine.clock().time - start, 0.875, 2.0 / 60);
   Frame(10);

@@ -18,12 +18,13 @@
 #include "game/player/CameraFollow.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "support/Stepping.h"
 
 using engine::Vec3;
 
 namespace {
 
-constexpr float kFrame = 1 / 60.f;
+constexpr float kFrame = support::kFrameSeconds;
 
 // The player stands at the origin with its camera mount behind and above it; the camera
 // starts on its own, at the mount.
@@ -55,22 +56,13 @@ class CameraTest : public testing::Test {
   }
 
   double Now() { return engine.clock().time; }
-  void RunFor(double seconds) {
-    const double end = Now() + seconds;
-    while (Now() < end - 1e-9) engine.Frame(kFrame);
+  void Seconds(double seconds) { support::StepSeconds(engine, seconds); }
+  // Runs until the condition holds, at most `limit` seconds; the game time it took.
+  template <class F>
+  double Until(F condition, double limit = 10) {
+    return support::StepUntil(engine, condition, limit);
   }
-  // Runs until the condition holds; the game time it took, or -1 after `limit` seconds.
-  double TimeUntil(const std::function<bool()>& condition, double limit = 10) {
-    const double start = Now();
-    while (!condition()) {
-      if (Now() - start > limit) return -1;
-      engine.Frame(kFrame);
-    }
-    return Now() - start;
-  }
-  void RunToFrame(uint64_t frame) {
-    while (engine.clock().frameCount < frame) engine.Frame(kFrame);
-  }
+  void RunToFrame(uint64_t frame) { support::StepToFrame(engine, frame); }
   Vec3 CameraPosition() { return camera->transform().position(); }
   float& FieldOfView() { return camera->camera->fieldOfView; }
 
@@ -86,7 +78,7 @@ TEST_F(CameraTest, StartsFollowingTheMountAtItsOffsetPlusALift) {
   EXPECT_NEAR(camera->difference.x, 0.2f, 1e-5f);
   EXPECT_NEAR(camera->difference.y, 0.5f, 1e-5f);
   EXPECT_NEAR(camera->difference.z, 0.0f, 1e-5f);
-  RunFor(0.1);
+  Seconds(0.1);
   EXPECT_NEAR(glm::distance(CameraPosition(), mount->transform().position() + camera->difference),
               0, 1e-5f);
 }
@@ -114,9 +106,9 @@ TEST_F(CameraTest, ZoomsArriveExactlyOnTheirFieldOfViewInTime) {
       camera->ZoomIn();
     else
       camera->ZoomOut();
-    double took = TimeUntil([&] { return FieldOfView() == c.to; });
+    double took = Until([&] { return FieldOfView() == c.to; });
     EXPECT_NEAR(took, c.seconds, 2.5 * kFrame);
-    RunFor(0.5);
+    Seconds(0.5);
     EXPECT_EQ(FieldOfView(), c.to) << "the zoom ends where it arrived";
   }
 }
@@ -127,36 +119,36 @@ TEST_F(CameraTest, ALongFrameDoesNotCarryTheZoomPastItsEnd) {
   engine.Frame(1 / 3.f);  // a hitch: one step of 1.58 degrees
   engine.Frame(kFrame);
   EXPECT_EQ(FieldOfView(), 64);
-  RunFor(1);
+  Seconds(1);
   EXPECT_EQ(FieldOfView(), 64);
 }
 
 TEST_F(CameraTest, ASpeedOfMinusOneGluesTheCameraToItsTargetAndSmoothingLags) {
   // The player is teleported far away: glued, the camera is there at the next physics step.
   controller->transform().SetPosition({50, 0, 50});
-  RunFor(0.05);
+  Seconds(0.05);
   Vec3 goal = mount->transform().position() + camera->difference;
   EXPECT_NEAR(glm::distance(CameraPosition(), goal), 0, 1e-4f);
 
   camera->speed = 0.5f;
   controller->transform().SetPosition({0, 0, 0});
-  RunFor(0.1);
+  Seconds(0.1);
   goal = mount->transform().position() + camera->difference;
   float lag = glm::distance(CameraPosition(), goal);
   EXPECT_GT(lag, 10) << "a smoothed camera trails behind";
-  RunFor(5);
+  Seconds(5);
   EXPECT_NEAR(glm::distance(CameraPosition(), goal), 0, 0.05f) << "and catches up";
 }
 
 TEST_F(CameraTest, DiactivateStopsTheFollowAQuarterSecondLater) {
   camera->Diactivate();
-  RunFor(0.2);
+  Seconds(0.2);
   EXPECT_TRUE(camera->isActive);
-  RunFor(0.1);
+  Seconds(0.1);
   EXPECT_FALSE(camera->isActive);
   Vec3 before = CameraPosition();
   controller->transform().SetPosition({10, 0, 0});
-  RunFor(0.2);
+  Seconds(0.2);
   EXPECT_EQ(CameraPosition(), before);
 }
 
@@ -168,7 +160,7 @@ TEST_F(CameraTest, ShowTowardATransformIsIgnoredBeforeFrame150AndShakesGoOn) {
   shake.ShakeOnce(1, 5, 0.1f, 0.5f);
   EXPECT_TRUE(shake.enabled());
   EXPECT_EQ(shake.shakeCount(), 1u);
-  RunFor(1.5);
+  Seconds(1.5);
   EXPECT_TRUE(controller->isActive);
   EXPECT_TRUE(camera->isActive);
   EXPECT_EQ(camera->transform().parent(), nullptr);
@@ -181,7 +173,7 @@ TEST_F(CameraTest, ShowTowardATransformIsIgnoredBeforeFrame150AndShakesGoOn) {
   EXPECT_FALSE(shake.enabled());
   shake.ShakeOnce(1, 5, 0.1f, 0.5f);
   EXPECT_EQ(shake.shakeCount(), 0u) << "the earlier shake has faded and no new one starts";
-  RunFor(5);
+  Seconds(5);
   EXPECT_TRUE(shake.enabled());
 }
 
@@ -209,17 +201,18 @@ TEST_F(CameraTest, ShowsFreezeThePlayerGlideOutHoldAndComeBackOnTime) {
     Vec3 home = CameraPosition();
     const double called = Now();
     c.start(*camera, well->transform());
-    EXPECT_NEAR(TimeUntil([&] { return !controller->isActive; }), c.frozenAt, 1.5 * kFrame);
+    EXPECT_NEAR(Until([&] { return !controller->isActive; }), c.frozenAt, 1.5 * kFrame);
     EXPECT_FALSE(camera->isActive);
     EXPECT_EQ(camera->transform().parent(), nullptr) << "the camera leaves the player";
 
     // Out at the point, seen from half again as far as the camera stood from the mount.
     Vec3 out = well->transform().position() + camera->difference * 1.5f - engine::vec3::up;
     bool heldAtPoint = false;
-    while (!controller->isActive && Now() - called < 10) {
+    Until([&] {
+      if (controller->isActive) return true;
       heldAtPoint |= glm::distance(CameraPosition(), out) < 0.01f;
-      engine.Frame(kFrame);
-    }
+      return false;
+    });
     EXPECT_TRUE(heldAtPoint);
     EXPECT_NEAR(Now() - called, c.endsAt, 2.5 * kFrame);
     EXPECT_TRUE(camera->isActive);
@@ -233,12 +226,12 @@ TEST_F(CameraTest, ShowsFreezeThePlayerGlideOutHoldAndComeBackOnTime) {
 TEST_F(CameraTest, TwoShowsAtOnceBothRunAndEachReleasesThePlayerAtItsEnd) {
   RunToFrame(150);
   camera->Show(well->transform().position());
-  RunFor(1);
+  Seconds(1);
   camera->Show(well->transform().position());
-  RunFor(3.4);
+  Seconds(3.4);
   EXPECT_TRUE(controller->isActive) << "the first show has ended";
   controller->isActive = false;
-  RunFor(1);
+  Seconds(1);
   EXPECT_TRUE(controller->isActive) << "so has the second";
 }
 
@@ -258,20 +251,20 @@ TEST(ShippedWorldCameraTest, TheMainCameraRidesTheCameraMountAndFollowsTheRunnin
   // Push the joystick forward for a second: the player runs and the camera keeps its place.
   Vec3 start = controller->transform().position();
   engine.scene().FindObjectOfType<engine::Joystick>()->SetDirection({0, 1});
-  for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+  support::StepFrames(engine, 60);
   EXPECT_GT(glm::distance(controller->transform().position(), start), 2);
   EXPECT_NEAR(glm::distance(camera->transform().position(), mount->position() + camera->difference),
               0, 0.05f);
 
   // A show toward the shed: the controller stands down until it ends, then runs again.
   camera->Show(engine.scene().Find("Shed Roof")->transform().position());
-  for (int i = 0; i < 200; ++i) engine.Frame(kFrame);
+  support::StepFrames(engine, 200);
   EXPECT_FALSE(controller->isActive);
   EXPECT_EQ(camera->transform().parent(), nullptr);
-  for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
+  support::StepFrames(engine, 90);
   EXPECT_TRUE(controller->isActive);
   Vec3 before = controller->transform().position();
-  for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+  support::StepFrames(engine, 30);
   EXPECT_GT(glm::distance(controller->transform().position(), before), 1) << "running again";
   EXPECT_EQ(camera->transform().parent(), mount);
 }
@@ -291,7 +284,7 @@ TEST(CameraFollowTest, KeepsItsStartingOffsetAndClosesAShareOfTheGapEachStep) {
   target.transform().localPosition = {8, 0, 0};
   engine.Frame(0.02f);  // one physics step: half the way
   EXPECT_NEAR(bar.transform().position().x, 4, 1e-4f);
-  for (int i = 0; i < 40; ++i) engine.Frame(0.02f);
+  support::StepFrames(engine, 40, 0.02f);
   EXPECT_NEAR(glm::distance(bar.transform().position(), Vec3(8, 2, 0)), 0, 1e-3f);
 }
 

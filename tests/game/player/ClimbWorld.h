@@ -68,16 +68,6 @@ class ClimbTest : public MovementTest {
     player->player->upgrades->unlockedUpgrades[upgrade] = true;
   }
   bool TooHighShows() { return Find("Canvas/Too High").activeSelf(); }
-  // Runs frames until `done` holds, at most `limit` seconds; returns the seconds it took.
-  template <class F>
-  float Until(F done, float limit = 10) {
-    for (int frame = 0; frame < limit * 60; ++frame) {
-      if (done()) return frame / 60.f;
-      Frame();
-    }
-    ADD_FAILURE() << "did not happen within " << limit << " s";
-    return limit;
-  }
   // The debug log has exactly this line.
   bool Logged(const std::string& line) {
     for (const std::string& l : engine.log().lines())

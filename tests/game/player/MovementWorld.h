@@ -26,6 +26,7 @@
 #include "game/player/FixedTouchField.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "support/Stepping.h"
 
 namespace movement {
 
@@ -139,10 +140,13 @@ class MovementTest : public ::testing::Test {
     EXPECT_NE(o, nullptr) << path;
     return *o;
   }
-  void Frame(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Frame(1 / 60.f);
+  void Frame(int frames = 1) { support::StepFrames(engine, frames); }
+  void Seconds(double s) { support::StepSeconds(engine, s); }
+  // Runs frames until `done` holds, at most `limit` seconds; the seconds it took.
+  template <class F>
+  double Until(F done, double limit = 10) {
+    return support::StepUntil(engine, done, limit);
   }
-  void Seconds(double s) { Frame(static_cast<int>(std::lround(s * 60))); }
 
   // The movement thumb: down on the joystick's centre, then pushed `offset` pixels from it.
   void Push(Vec2 offset, int finger = 0) {

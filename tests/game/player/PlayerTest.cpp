@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
+#include "support/Stepping.h"
 
 using engine::Vec3;
 
@@ -43,9 +44,7 @@ class PlayerTest : public testing::Test {
   }
 
   double Now() { return engine.clock().time; }
-  void RunUntil(double time) {
-    while (Now() < time) engine.Frame(1 / 60.f);
-  }
+  void RunUntil(double time) { support::StepToTime(engine, time); }
   engine::GameObject& Ui(const char* name) {
     return *engine.scene().Find(std::string("Canvas/") + name);
   }

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "support/Stepping.h"
 
 class ShippedWorld : public ::testing::Test {
  protected:
@@ -22,9 +23,7 @@ class ShippedWorld : public ::testing::Test {
     ASSERT_NE(controller, nullptr);
     Seconds(0.5);  // settle on the ground
   }
-  void Seconds(double s) {
-    for (int i = static_cast<int>(s * 60); i > 0; --i) engine.Frame(1 / 60.f);
-  }
+  void Seconds(double s) { support::StepSeconds(engine, s); }
   // The centre of a HUD element on the screen.
   engine::Vec2 Spot(const char* path) {
     return engine.scene()
@@ -35,9 +34,9 @@ class ShippedWorld : public ::testing::Test {
   }
   void Tap(const char* path, int finger) {
     input.BeginTouch(finger, Spot(path));
-    engine.Frame(1 / 60.f);
+    support::StepFrames(engine, 1);
     input.EndTouch(finger);
-    engine.Frame(1 / 60.f);
+    support::StepFrames(engine, 1);
   }
 
   engine::Engine engine;
