@@ -1,10 +1,14 @@
-# Every module is an object library made of the sources in its folder: components register
+# Every module is an object library made of the sources in its folders: components register
 # themselves from static initialisers, which a static archive would drop. Programs link the
 # modules they use directly (lr_link_modules), each object once.
 
-function(lr_module name dir)
+function(lr_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  set(sources "")
+  foreach(dir ${ARG_UNPARSED_ARGUMENTS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
