@@ -88,5 +88,6 @@ void GameManager::InitializeAdvertising() {
 }
 
 void GameManager::LoadSavedGame() {
-  // Restores the inventory, equipment and money: SaveManager::instance->LoadInventory().
+  // Not built yet: the inventory, equipment and money are not kept between runs, so there is
+  // nothing to restore.
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The scene-wide hub: every component finds the player, the shared screens and templates and
-// the scene-wide flags through GameManager::instance. It runs the game's start-up and owns the
-// full-screen fade that hides the player's respawn.
+// the scene-wide flags through GameManager::instance. It runs the game's start-up (frame rate,
+// vibration, advertising) and owns the full-screen fade that hides the player's respawn.
 
 #include <vector>
 
@@ -40,5 +40,5 @@ class GameManager : public engine::Component {
 
  private:
   void InitializeAdvertising();
-  void LoadSavedGame();
+  void LoadSavedGame();  // not built yet
 };
