@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "support/Stepping.h"
 
 using namespace engine;
 using testing::ElementsAre;
@@ -25,9 +26,7 @@ class Routines : public testing::Test {
     }
     log.push_back(name + " done@" + std::to_string(Time::frameCount()));
   }
-  void Frames(int n, float seconds = kFrame) {
-    for (int i = 0; i < n; ++i) engine.Frame(seconds);
-  }
+  void Frames(int n, float seconds = kFrame) { support::StepFrames(engine, n, seconds); }
   Engine engine;
   std::vector<std::string> log;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "support/Stepping.h"
 
 using namespace engine;
 
@@ -15,9 +16,7 @@ constexpr float kFrame = 1 / 60.f;
 
 class Tweens : public testing::Test {
  protected:
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(kFrame);
-  }
+  void Frames(int n) { support::StepFrames(engine, n); }
   Engine engine;
   GameObject& notice = engine.scene().CreateObject("Notice");
   Transform& t = notice.transform();
