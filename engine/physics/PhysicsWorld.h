@@ -26,7 +26,6 @@
 
 class btCollisionObject;
 class btRigidBody;
-class btTransform;
 class btDiscreteDynamicsWorld;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -90,6 +89,7 @@ class PhysicsWorld : public EngineSystem {
  private:
   friend class Collider;
   friend class Rigidbody;
+  friend struct PairFilter;  // asks MayTouch from Bullet's callbacks
 
   struct PairState;
   struct PairHash {
@@ -114,6 +114,9 @@ class PhysicsWorld : public EngineSystem {
   void Teleport(Rigidbody& rb);
   void Move(Rigidbody& rb, const Vec3* position, const Quat* rotation);
 
+  // The layer matrix and the ignored pairs, for two built colliders.
+  bool MayTouch(const ColliderEntry& a, const ColliderEntry& b) const;
+
   // Taking up changes.
   void SyncPending();
   void SyncCollider(ColliderEntry& e);
@@ -136,15 +139,6 @@ class PhysicsWorld : public EngineSystem {
   void SendExit(const PairState& st);
   void Send(Collider& self, Collider& other, Phase phase, bool trigger, const Collision* collision);
 
- public:
-  // Used by Bullet's callbacks.
-  bool MayTouch(const ColliderEntry& a, const ColliderEntry& b) const;
-  bool Accepts(const ColliderEntry& e, int layerMask, bool hitTriggers) const;
-  ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) const;
-  Vec3 ClosestPoint(const ColliderEntry& e, const Vec3& point) const;
-  btTransform WorldPose(const ColliderEntry& e) const;
-
- private:
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;

@@ -1,0 +1,119 @@
+#pragma once
+// Private to engine/physics: what the world keeps for each collider and body, and what the
+// world's sources and Bullet's callbacks share about them. Components and the game see only
+// PhysicsWorld.h.
+
+#ifndef LR_PHYSICS_INTERNALS
+#error "engine/physics/PhysicsEntries.h is private to engine/physics"
+#endif
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactPoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// Bullet objects and shapes that stand for one of our colliders or bodies carry these tags.
+inline constexpr int kColliderTag = 0x4c52434c;
+inline constexpr int kBodyTag = 0x4c524244;
+
+inline btVector3 Bt(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion Bt(const Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 ToVec(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform Pose(const Vec3& p, const Quat& r) {
+  return btTransform(Bt(r), Bt(p));
+}
+
+inline PhysicsWorld::PairKey KeyOf(const Collider& a, const Collider& b) {
+  uint64_t x = a.InstanceId(), y = b.InstanceId();
+  return x < y ? PhysicsWorld::PairKey{x, y} : PhysicsWorld::PairKey{y, x};
+}
+
+// One collider in the world: its own static or trigger object, or a part of a body's shape.
+struct ColliderEntry {
+  PhysicsWorld* world = nullptr;
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+  BodyEntry* body = nullptr;                  // the attached body
+  bool inBody = false;                        // a solid part of the body's shape
+  int partIndex = -1;
+  // As built: a change in any of these rebuilds or moves it.
+  Collider::ShapeKey key{};
+  Vec3 scale{1.0f};
+  bool trigger = false;
+  int layer = 0;
+  float friction = 0, bounciness = 0;
+  Vec3 position{0.0f};  // own object: the shape's world pose; part: its pose in the body
+  Quat rotation = Identity();
+  Transform* parent = nullptr;
+  uint64_t attachVersion = 0;
+};
+
+struct BodyEntry {
+  Rigidbody* rigidbody = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<ColliderEntry*> parts;  // in the order of the compound's children
+  bool shapeDirty = true;
+  bool leaving = false;
+  // As built.
+  float mass = 0, drag = 0, angularDrag = 0;
+  bool kinematic = false, gravity = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  // The transform's pose after our last write, to tell a teleport from our own move.
+  Vec3 writtenPosition{0.0f};
+  Quat writtenRotation = Identity();
+  Vec3 preStepVelocity{0.0f};
+  bool movePosition = false, moveRotation = false;
+  Vec3 moveTo{0.0f};
+  Quat turnTo = Identity();
+};
+
+// Two colliders touching or overlapping, from the step they met until they part.
+struct PhysicsWorld::PairState {
+  Collider* a = nullptr;  // the one with the lower id
+  Collider* b = nullptr;
+  bool trigger = false;
+  bool entered = false;
+  bool toldA = false, toldB = false;  // each side hears of the exit only after its enter
+  uint64_t seenStep = 0;
+  std::vector<ContactPoint> contacts;  // as seen from a
+};
+
+// Which pairs of Bullet objects are tested at all. As in the engines the game was designed
+// on: static and kinematic colliders only meet dynamic bodies, and triggers meet anything
+// with a body.
+struct PairFilter : btOverlapFilterCallback {
+  const PhysicsWorld* world = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  // Parts of two compound bodies, or a part and another shape: layers and ignored pairs.
+  // Installed as Bullet's process-wide compound hooks while a world exists.
+  static bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1);
+};
+
+// The collider a Bullet object stands for; a compound body's by the index of its part.
+ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex);
+// On a layer of `layerMask`, and not a trigger unless triggers count.
+bool Accepts(const ColliderEntry& e, int layerMask, bool hitTriggers);
+btTransform WorldPose(const ColliderEntry& e);
+// The point of the built shape nearest to `point`.
+Vec3 NearestPoint(const ColliderEntry& e, const Vec3& point);
+
+}  // namespace engine
