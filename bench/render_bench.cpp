@@ -130,7 +130,7 @@ void BM_BuildDrawList(benchmark::State& state) {
   Camera& camera = *Camera::main();
   DrawList list;
   for (auto _ : state) {
-    list.Build(engine.scene(), camera);
+    list.Build(camera);
     benchmark::DoNotOptimize(list.drawCallCount());
   }
   state.counters["drawCalls"] = double(list.drawCallCount());

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
@@ -27,9 +28,8 @@ LR_COMPONENT(Camera) {
 }
 
 Camera* Camera::main() {
-  if (!Engine::HasCurrent()) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : Engine::Current().scene().FindObjectsOfType<Camera>()) {
+  for (Camera* c : ComponentRegistry<Camera>::Members()) {
     if (!c->enabled()) continue;
     if (c->gameObject().CompareTag("MainCamera")) return c;
     if (!first) first = c;
@@ -127,6 +127,14 @@ std::vector<Camera::ImagePass> Camera::imagePasses() const {
   for (auto& p : passes_)
     if (p.owner && p.owner->isActiveAndEnabled()) out.push_back(p.pass);
   return out;
+}
+
+void Camera::OnEnable() {
+  ComponentRegistry<Camera>::Enter(*this);
+}
+
+void Camera::OnDisable() {
+  ComponentRegistry<Camera>::Leave(*this);
 }
 
 }  // namespace engine

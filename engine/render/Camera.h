@@ -58,6 +58,9 @@ class Camera : public Component {
   // The passes whose owners still live, in the order they were added.
   std::vector<ImagePass> imagePasses() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   Mat4 cameraToWorld() const;
   struct OwnedPass {

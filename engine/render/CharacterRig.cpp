@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/data/Reflection.h"
 
@@ -140,6 +141,14 @@ std::vector<CharacterRig::Part> CharacterRig::Evaluate() const {
   parts.push_back({"legR", PrimitiveType::Capsule,
                    body * limb({0.12f, 0.9f, 0}, a.legR, 0, 0.9f, 0.16f), limbColor});
   return parts;
+}
+
+void CharacterRig::OnEnable() {
+  ComponentRegistry<CharacterRig>::Enter(*this);
+}
+
+void CharacterRig::OnDisable() {
+  ComponentRegistry<CharacterRig>::Leave(*this);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterRig.h"
@@ -55,7 +56,7 @@ void DrawList::AddMesh(const Mesh& mesh, const Material& material, const Mat4& m
   batches_.push_back(std::move(b));
 }
 
-void DrawList::Build(const Scene& scene, const Camera& camera) {
+void DrawList::Build(const Camera& camera) {
   batches_.clear();
   culled_ = 0;
   eye_ = camera.viewPosition();
@@ -71,7 +72,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
   auto drawn = [&](const Component& c) {
     return c.isActiveAndEnabled() && (camera.cullingMask & (1 << c.gameObject().layer)) != 0;
   };
-  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+  for (MeshRenderer* r : ComponentRegistry<MeshRenderer>::Members()) {
     r->isVisible = false;
     if (!drawn(*r)) continue;
     auto* filter = r->GetComponent<MeshFilter>();
@@ -87,7 +88,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     if (materials.empty()) materials.push_back(const_cast<Material*>(&DefaultMaterial()));
     for (Material* material : materials) AddMesh(*mesh, *material, model, Color(1.0f));
   }
-  for (CharacterRig* rig : scene.FindObjectsOfType<CharacterRig>()) {
+  for (CharacterRig* rig : ComponentRegistry<CharacterRig>::Members()) {
     if (!drawn(*rig)) continue;
     Mat4 root = rig->transform().localToWorldMatrix();
     const Material* material = rig->material.get() ? rig->material.get() : &DefaultMaterial();
@@ -101,7 +102,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
       AddMesh(mesh, *material, model, part.color);
     }
   }
-  for (ParticleBurst* p : scene.FindObjectsOfType<ParticleBurst>()) {
+  for (ParticleBurst* p : ComponentRegistry<ParticleBurst>::Members()) {
     if (!drawn(*p) || p->particles().empty()) continue;
     DrawBatch b;
     b.kind = DrawBatch::Kind::Particles;
@@ -110,7 +111,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     b.distance = Distance(eye_, p->transform().position());
     batches_.push_back(std::move(b));
   }
-  for (TrailRenderer* t : scene.FindObjectsOfType<TrailRenderer>()) {
+  for (TrailRenderer* t : ComponentRegistry<TrailRenderer>::Members()) {
     if (!drawn(*t) || t->positionCount() < 2) continue;
     DrawBatch b;
     b.kind = DrawBatch::Kind::Trail;
@@ -120,7 +121,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     batches_.push_back(std::move(b));
   }
   // Texts under a canvas are the user interface's; the rest stand in the world.
-  for (Text* t : scene.FindObjectsOfType<Text>()) {
+  for (Text* t : ComponentRegistry<Text>::Members()) {
     if (!drawn(*t) || t->text.empty() || t->gameObject().GetComponentInParent<Canvas>()) continue;
     DrawBatch b;
     b.kind = DrawBatch::Kind::Label;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -39,7 +38,8 @@ struct DrawBatch {
 
 class DrawList {
  public:
-  void Build(const Scene& scene, const Camera& camera);
+  // From the enabled renderers, particles, trails and texts of the running engine.
+  void Build(const Camera& camera);
   const std::vector<DrawBatch>& batches() const { return batches_; }
   size_t drawCallCount() const { return batches_.size(); }
   size_t instanceCount() const;

@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
 
@@ -17,6 +18,14 @@ LR_COMPONENT(Light) {
 
 Vec3 Light::direction() const {
   return transform().forward();
+}
+
+void Light::OnEnable() {
+  ComponentRegistry<Light>::Enter(*this);
+}
+
+void Light::OnDisable() {
+  ComponentRegistry<Light>::Leave(*this);
 }
 
 }  // namespace engine

@@ -17,6 +17,9 @@ class Light : public Component {
   float range = 10.0f;  // point and spot lights
 
   Vec3 direction() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/ComponentRegistry.h"
+
 namespace engine {
 
 LR_COMPONENT(MeshRenderer) {
@@ -40,6 +42,15 @@ std::vector<Material*> MeshRenderer::GetMaterials() {
 Material* MeshRenderer::GetMaterial() {
   auto all = GetMaterials();
   return all.empty() ? nullptr : all[0];
+}
+
+void MeshRenderer::OnEnable() {
+  ComponentRegistry<MeshRenderer>::Enter(*this);
+}
+
+void MeshRenderer::OnDisable() {
+  ComponentRegistry<MeshRenderer>::Leave(*this);
+  isVisible = false;  // not drawn while off
 }
 
 }  // namespace engine

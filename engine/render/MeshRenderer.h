@@ -26,6 +26,9 @@ class MeshRenderer : public Component {
   // Set by the renderer each frame it draws this object.
   bool isVisible = false;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   std::set<const Material*> ownedHere_;  // the copies GetMaterials made for this renderer
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -95,6 +96,14 @@ float ParticleBurst::SizeAt(const Particle& p) const {
 
 Color ParticleBurst::ColorAt(const Particle& p) const {
   return Lerp(startColor, endColor, p.age / p.lifetime);
+}
+
+void ParticleBurst::OnEnable() {
+  ComponentRegistry<ParticleBurst>::Enter(*this);
+}
+
+void ParticleBurst::OnDisable() {
+  ComponentRegistry<ParticleBurst>::Leave(*this);
 }
 
 }  // namespace engine

@@ -55,7 +55,9 @@ class ParticleBurst : public Component {
   Color ColorAt(const Particle& p) const;
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
   std::vector<Particle> particles_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
@@ -324,13 +325,12 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
     case CameraClearFlags::Nothing:
       break;
   }
-  Scene& scene = Engine::Current().scene();
-  list_.Build(scene, camera);
+  list_.Build(camera);
   const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
 
   // The brightest directional lights.
   std::vector<Light*> lights;
-  for (Light* l : scene.FindObjectsOfType<Light>())
+  for (Light* l : ComponentRegistry<Light>::Members())
     if (l->enabled() && l->lightType == LightType::Directional && l->intensity > 0)
       lights.push_back(l);
   std::stable_sort(lights.begin(), lights.end(),
@@ -437,7 +437,7 @@ void Renderer::Render() {
     Input::Current().SetScreenSize(width, height);
 
   std::vector<Camera*> cameras;
-  for (Camera* c : Engine::Current().scene().FindObjectsOfType<Camera>())
+  for (Camera* c : ComponentRegistry<Camera>::Members())
     if (c->enabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });

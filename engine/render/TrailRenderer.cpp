@@ -1,5 +1,6 @@
 #include "engine/render/TrailRenderer.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -42,6 +43,14 @@ float TrailRenderer::WidthAt(const Point& p) const {
 
 Color TrailRenderer::ColorAt(const Point& p) const {
   return Lerp(startColor, endColor, AgeFraction(p));
+}
+
+void TrailRenderer::OnEnable() {
+  ComponentRegistry<TrailRenderer>::Enter(*this);
+}
+
+void TrailRenderer::OnDisable() {
+  ComponentRegistry<TrailRenderer>::Leave(*this);
 }
 
 }  // namespace engine

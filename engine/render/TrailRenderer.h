@@ -37,7 +37,9 @@ class TrailRenderer : public Component {
   float WidthAt(const Point& p) const;
   Color ColorAt(const Point& p) const;
 
+  void OnEnable() override;
   void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   std::vector<Point> points_;

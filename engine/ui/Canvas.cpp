@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
 #include "engine/platform/Input.h"
@@ -24,11 +25,11 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  Engine::Current().System<EventSystem>().AddCanvas(*this);
+  ComponentRegistry<Canvas>::Enter(*this);
 }
 
 void Canvas::OnDisable() {
-  if (EventSystem* events = EventSystem::Current()) events->RemoveCanvas(*this);
+  ComponentRegistry<Canvas>::Leave(*this);
 }
 
 float Canvas::scaleFactor() const {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 
 namespace engine {
@@ -67,22 +66,6 @@ const PointerEventData* EventSystem::pointer(int pointerId) const {
   if (it == pointers_.end()) return nullptr;
   Sync(it->second);  // an object destroyed since reads as null
   return &it->second.data;
-}
-
-std::vector<Canvas*> EventSystem::canvases() const {
-  std::vector<Canvas*> out;
-  for (const Ref<Canvas>& c : canvases_)
-    if (c) out.push_back(c.Get());
-  return out;
-}
-
-void EventSystem::AddCanvas(Canvas& canvas) {
-  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c == &canvas; });
-  canvases_.push_back(&canvas);
-}
-
-void EventSystem::RemoveCanvas(Canvas& canvas) {
-  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c == &canvas; });
 }
 
 void EventSystem::BeginFrame() {

@@ -24,8 +24,6 @@
 
 namespace engine {
 
-class Canvas;
-
 class EventSystem : public EngineSystem {
  public:
   static constexpr int kOrder = Input::kOrder + 100;  // right after the input
@@ -46,11 +44,6 @@ class EventSystem : public EngineSystem {
   // What is known of a pointer this frame, or null.
   const PointerEventData* pointer(int pointerId) const;
 
-  // The enabled canvases, in the order they were enabled; they enter and leave themselves.
-  std::vector<Canvas*> canvases() const;
-  void AddCanvas(Canvas& canvas);
-  void RemoveCanvas(Canvas& canvas);
-
   void BeginFrame() override;
 
  private:
@@ -69,8 +62,7 @@ class EventSystem : public EngineSystem {
   GameObject* HitAt(Vec2 screenPoint) const;  // against this frame's list
 
   mutable std::map<int, Pointer> pointers_;  // mutable: reading refreshes its objects
-  std::vector<Ref<Canvas>> canvases_;
-  std::vector<UiGraphic> graphics_;  // only while delivering: it holds plain pointers
+  std::vector<UiGraphic> graphics_;          // only while delivering: it holds plain pointers
   Vec2 lastMouse_{0.0f};
   Vec2 stick_{0.0f};
 };

@@ -17,6 +17,9 @@ class Text : public Component {
   float fontSize = 24.0f;
   TextAlign alignment = TextAlign::Center;
   bool raycastTarget = true;  // catches pointer hits
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

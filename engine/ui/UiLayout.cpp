@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -83,16 +84,12 @@ bool UiLayout::IsRootCanvas(RectTransform& element) {
   return canvas && canvas->isRootCanvas();
 }
 
+// In the order they were enabled.
 std::vector<Canvas*> UiLayout::RootCanvases(Scene& scene) {
   std::vector<Canvas*> out;
-  EventSystem* events = EventSystem::Current();
-  if (events && &Engine::Current().scene() == &scene) {
-    for (Canvas* c : events->canvases())
-      if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    return out;
-  }
-  for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  for (Canvas* c : ComponentRegistry<Canvas>::Members())
+    if (&c->gameObject().scene() == &scene && c->isActiveAndEnabled() && c->isRootCanvas())
+      out.push_back(c);
   return out;
 }
 

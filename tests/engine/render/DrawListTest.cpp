@@ -44,7 +44,7 @@ TEST_F(Batching, RepeatedMeshAndMaterialIsOneInstancedCall) {
     engine.ResetScene();
     AddCamera();
     for (int i = 0; i < count; ++i) Crate(i, &crate);
-    list.Build(engine.scene(), *camera);
+    list.Build(*camera);
     EXPECT_EQ(list.drawCallCount(), 1u) << count << " crates";
     EXPECT_EQ(list.instanceCount(), size_t(count));
     EXPECT_EQ(list.culledCount(), 0u);
@@ -58,7 +58,7 @@ TEST_F(Batching, CallsSplitByMeshMaterialAndQueue) {
   for (int i = 10; i < 20; ++i) Crate(i, &stone);
   for (int i = 20; i < 30; ++i) Crate(i, &wood, PrimitiveType::Sphere);
   Crate(30, &late);
-  list.Build(engine.scene(), *camera);
+  list.Build(*camera);
   ASSERT_EQ(list.drawCallCount(), 4u);
   EXPECT_EQ(list.batches().back().material, &late);  // the later queue draws last
   for (auto& b : list.batches()) EXPECT_EQ(b.instances.size(), b.material == &late ? 1u : 10u);
@@ -77,7 +77,7 @@ TEST_F(Batching, BlendedThingsDrawAfterOpaqueFarthestFirst) {
   sparks.transform().localPosition = {0, 0, 60};
   auto* burst = sparks.AddComponent<ParticleBurst>();
   burst->Play();
-  list.Build(engine.scene(), *camera);
+  list.Build(*camera);
   ASSERT_EQ(list.drawCallCount(), 4u);  // the two panes are not merged: they must sort
   EXPECT_EQ(list.batches()[0].material, &wood);
   EXPECT_EQ(list.batches()[1].kind, DrawBatch::Kind::Particles);
@@ -94,7 +94,7 @@ TEST_F(Batching, WhatTheCameraCannotSeeIsLeftOut) {
   GameObject& hidden = Crate(3, &wood);
   hidden.SetActive(false);
   Crate(4, &wood);
-  list.Build(engine.scene(), *camera);
+  list.Build(*camera);
   EXPECT_EQ(list.instanceCount(), 1u);
   EXPECT_EQ(list.culledCount(), 2u);
 }
@@ -102,7 +102,7 @@ TEST_F(Batching, WhatTheCameraCannotSeeIsLeftOut) {
 TEST_F(Batching, ARigIsSixPartsOfPrimitives) {
   GameObject& runner = engine.scene().CreateObject("Runner");
   runner.AddComponent<CharacterRig>();
-  list.Build(engine.scene(), *camera);
+  list.Build(*camera);
   EXPECT_EQ(list.instanceCount(), 6u);
   EXPECT_EQ(list.drawCallCount(), 3u);  // boxes, spheres, capsules
 }
@@ -111,11 +111,11 @@ TEST_F(Batching, TrailsNeedTwoPoints) {
   GameObject& bullet = engine.scene().CreateObject("Bullet");
   bullet.AddComponent<TrailRenderer>();
   Frames(1);
-  list.Build(engine.scene(), *camera);
+  list.Build(*camera);
   EXPECT_EQ(list.drawCallCount(), 0u);
   bullet.transform().localPosition = {0, 0, 1};
   Frames(1);
-  list.Build(engine.scene(), *camera);
+  list.Build(*camera);
   EXPECT_EQ(list.drawCallCount(), 1u);
 }
 
@@ -139,7 +139,7 @@ TEST_F(Batching, TextsOutsideACanvasAreLabelsInTheWorld) {
   GameObject& tag = text("Tag", &zombie.transform());
   zombie.transform().localScale = Vec3(2);
 
-  list.Build(engine.scene(), *camera);
+  list.Build(*camera);
   std::vector<const Text*> labels;
   for (const DrawBatch& b : list.batches())
     if (b.kind == DrawBatch::Kind::Label) labels.push_back(b.label);
