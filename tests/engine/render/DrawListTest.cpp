@@ -99,6 +99,26 @@ TEST_F(Batching, WhatTheCameraCannotSeeIsLeftOut) {
   EXPECT_EQ(list.culledCount(), 2u);
 }
 
+TEST_F(Batching, RenderersSwitchedOffOrDestroyedLeaveTheList) {
+  Material wood;
+  MeshRenderer& off = *Crate(0, &wood).GetComponent<MeshRenderer>();
+  GameObject& gone = Crate(1, &wood);
+  Crate(2, &wood);
+  list.Build(*camera);
+  EXPECT_EQ(list.instanceCount(), 3u);
+  EXPECT_TRUE(off.isVisible);
+
+  off.SetEnabled(false);
+  Destroy(gone);
+  Frames(1);
+  list.Build(*camera);
+  EXPECT_EQ(list.instanceCount(), 1u);
+  EXPECT_FALSE(off.isVisible);
+  off.SetEnabled(true);
+  list.Build(*camera);
+  EXPECT_EQ(list.instanceCount(), 2u);
+}
+
 TEST_F(Batching, ARigIsSixPartsOfPrimitives) {
   GameObject& runner = engine.scene().CreateObject("Runner");
   runner.AddComponent<CharacterRig>();
