@@ -10,6 +10,8 @@
 // body. Calls reach every component of the collider's object and of its body's object, with
 // enter once, stay each step, and exit when the pair parts or either side is disabled or
 // destroyed.
+//
+// What it keeps for each collider and body is private to engine/physics (PhysicsEntries.h).
 
 #include <array>
 #include <cmath>
