@@ -156,6 +156,17 @@ bool Span(const Vec3& direction, float maxDistance, Vec3& unit, float& length) {
   return unit != Vec3(0.0f) && length > 0;
 }
 
+// Where a ray cast from kSkin behind `origin` struck, at `fraction` of its way.
+RaycastHit RayHit(const Vec3& origin, const Vec3& unit, float length, btScalar fraction,
+                  const btVector3& normal, const ColliderEntry& e) {
+  RaycastHit hit;
+  hit.distance = std::max(0.0f, fraction * (length + kSkin) - kSkin);
+  hit.point = origin + unit * hit.distance;
+  hit.normal = Normalize(ToVec(normal));
+  hit.collider = e.collider;
+  return hit;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
@@ -167,10 +178,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   ClosestRay ray({layerMask, hitTriggers}, unit);
   world_->rayTest(Bt(origin - unit * kSkin), Bt(origin + unit * length), ray);
   if (!ray.best) return false;
-  hit.distance = std::max(0.0f, ray.m_closestHitFraction * (length + kSkin) - kSkin);
-  hit.point = origin + unit * hit.distance;
-  hit.normal = Normalize(ToVec(ray.normal));
-  hit.collider = ray.best->collider;
+  hit = RayHit(origin, unit, length, ray.m_closestHitFraction, ray.normal, *ray.best);
   return true;
 }
 
@@ -184,14 +192,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   SyncPending();
   AllRay ray({layerMask, hitTriggers}, unit);
   world_->rayTest(Bt(origin - unit * kSkin), Bt(origin + unit * length), ray);
-  for (auto& f : ray.found) {
-    RaycastHit h;
-    h.distance = std::max(0.0f, f.fraction * (length + kSkin) - kSkin);
-    h.point = origin + unit * h.distance;
-    h.normal = Normalize(ToVec(f.normal));
-    h.collider = f.entry->collider;
-    hits.push_back(h);
-  }
+  for (auto& f : ray.found)
+    hits.push_back(RayHit(origin, unit, length, f.fraction, f.normal, *f.entry));
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.distance < b.distance;
   });

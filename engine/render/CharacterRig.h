@@ -39,9 +39,10 @@ class CharacterRig : public Component {
 
   // Without an animator the rig keeps its own clock; an animator on the object or above it
   // sets pose and time once it has stepped.
-  void OnEnable() override;
   void Update() override;
   void LateUpdate() override;
+
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
