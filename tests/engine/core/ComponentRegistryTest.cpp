@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
+#include "support/Stepping.h"
 
 namespace registrytest {
 struct Member : engine::Component {
@@ -25,8 +26,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
-
-constexpr float kFrame = 1 / 60.f;
 
 class Registry : public testing::Test {
  protected:
@@ -57,7 +56,7 @@ TEST_F(Registry, MembersAreTheEnabledOnesInTheOrderTheyWereEnabled) {
 
   engine::Destroy(child);
   EXPECT_THAT(Names(), ElementsAre("B", "Child", "A"));  // until the end of the frame
-  engine.Frame(kFrame);
+  support::StepFrames(engine, 1);
   EXPECT_THAT(Names(), ElementsAre("B", "A"));
   engine.ResetScene();
   EXPECT_THAT(Names(), IsEmpty());
@@ -91,7 +90,7 @@ struct Spawner : engine::EngineSystem {
 
 TEST_F(Registry, ARegistryMadeMidFrameLeavesTheOtherSystemsInTheirPlaces) {
   Spawner& spawner = engine.System<Spawner>();
-  engine.Frame(kFrame);
+  support::StepFrames(engine, 1);
   EXPECT_EQ(spawner.calls, 1);  // not called again once the registry has joined the systems
   EXPECT_THAT(Names(), ElementsAre("Late"));
 }
