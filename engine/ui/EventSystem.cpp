@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Joystick.h"
 
@@ -99,7 +100,8 @@ void EventSystem::BeginFrame() {
 
   if (Input::stick() != stick_) {
     stick_ = Input::stick();
-    for (Joystick* joystick : scene.FindObjectsOfType<Joystick>()) joystick->SetDirection(stick_);
+    for (Joystick* joystick : ComponentRegistry<Joystick>::Members())
+      joystick->SetDirection(stick_);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Joystick.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Reflection.h"
 #include "engine/ui/EventSystem.h"
@@ -58,7 +59,12 @@ void Joystick::OnPointerUp(PointerEventData& eventData) {
   if (eventData.pointerId == pointerId_) Release();
 }
 
+void Joystick::OnEnable() {
+  ComponentRegistry<Joystick>::Enter(*this);
+}
+
 void Joystick::OnDisable() {
+  ComponentRegistry<Joystick>::Leave(*this);
   Release();
 }
 

@@ -30,13 +30,14 @@ class Joystick : public Component,
   bool isHeld() const { return pointerId_ != kNoPointer; }
   // Keys or a gamepad standing in for the thumb: moves the handle as a drag would (longer
   // than 1 is shortened to 1). A thumb on the joystick wins. The event system hands every
-  // joystick Input::stick() when it changes.
+  // enabled joystick Input::stick() when it changes.
   void SetDirection(Vec2 direction);
 
   void Awake() override;
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnPointerUp(PointerEventData& eventData) override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
