@@ -128,10 +128,10 @@ GameObject& AssetDatabase::LoadTemplate(const std::string& name) {
   Json j = ReadJson(path);
   building_.push_back(name);
   try {
-    GameObject& root = BuildTemplate(Engine::Current().scene(), j, path, *this,
-                                     [&](GameObject& root) { templates_[name] = &root; });
+    GameObject& built = BuildTemplate(Engine::Current().scene(), j, path, *this,
+                                      [&](GameObject& t) { templates_[name] = &t; });
     std::erase(building_, name);
-    return root;
+    return built;
   } catch (...) {
     std::erase(building_, name);
     templates_.erase(name);

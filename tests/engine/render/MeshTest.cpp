@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PrimitiveCase{PrimitiveType::Cone, Vec3(-0.5f), Vec3(0.5f)},
                     PrimitiveCase{PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}},
                     PrimitiveCase{PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}),
-    [](const auto& info) { return EnumName(info.param.type); });
+    [](const auto& testCase) { return EnumName(testCase.param.type); });
 
 TEST(Mesh, BoxHasFourCornersPerFace) {
   const Mesh& box = Mesh::Primitive(PrimitiveType::Box);
