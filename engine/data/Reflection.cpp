@@ -103,6 +103,37 @@ void LoadContext::Expect(const Json& j, Json::value_t type, const char* what) co
   if (j.type() != type) Fail(std::string("expected ") + what + ", found " + j.type_name());
 }
 
+void LoadContext::CheckNesting(const Json& document) const {
+  // Walked with a stack of its own, for the same reason.
+  struct Level {
+    const Json* node;
+    Json::const_iterator next;
+    size_t index = 0;
+    std::string token;  // of the member being walked
+  };
+  std::vector<Level> path;
+  if (document.is_structured()) path.push_back({&document, document.cbegin(), 0, {}});
+  while (!path.empty()) {
+    Level& level = path.back();
+    if (level.next == level.node->cend()) {
+      path.pop_back();
+      continue;
+    }
+    const Json& member = *level.next;
+    level.token = level.node->is_object() ? Escape(level.next.key()) : std::to_string(level.index);
+    ++level.next;
+    ++level.index;
+    if (!member.is_structured()) continue;
+    if (path.size() >= kMaxNesting) {
+      LoadContext at = *this;
+      for (const Level& l : path) at.pointer_ += '/' + l.token;
+      at.Fail("nested too deeply (more than " + std::to_string(kMaxNesting) +
+              " levels of arrays and objects)");
+    }
+    path.push_back({&member, member.cbegin(), 0, {}});
+  }
+}
+
 GameObject* LoadContext::ResolveObject(const Json& j) {
   if (j.is_null()) return nullptr;
   if (j.is_object()) {

@@ -79,6 +79,10 @@ class LoadContext {
   void SetPointer(std::string pointer) { pointer_ = std::move(pointer); }
   [[noreturn]] void Fail(const std::string& what) const;
   void Expect(const Json& j, Json::value_t type, const char* what) const;
+  // Fails at the first place of `document` nested deeper than kMaxNesting arrays and objects:
+  // the loaders walk trees recursively and a stack has an end.
+  void CheckNesting(const Json& document) const;
+  static constexpr size_t kMaxNesting = 256;
 
   GameObject* ResolveObject(const Json& j);  // a path, or {"template": name}
   Value ReadValue(const Json& j);

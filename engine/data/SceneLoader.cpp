@@ -198,6 +198,7 @@ void LoadSceneJson(Engine& engine, const Json& scene, const std::string& fileNam
   ctx.file = fileName;
   ctx.scene = &target;
   ctx.assets = &engine.System<AssetDatabase>();
+  ctx.CheckNesting(scene);
   ctx.Expect(scene, Json::value_t::object, "a scene object");
   for (auto& [key, value] : scene.items()) {
     if (key != "settings" && key != "objects") {
@@ -240,6 +241,7 @@ GameObject& BuildTemplate(Scene& scene, const Json& desc, const std::string& fil
   ctx.file = fileName;
   ctx.scene = &scene;
   ctx.assets = &assets;
+  ctx.CheckNesting(desc);
   UndoOnFailure undo(scene);
   TreeReader reader(scene, ctx);
   reader.onRoot = [&](GameObject& root) {

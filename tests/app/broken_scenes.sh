@@ -16,7 +16,20 @@ cases=(
   "unknown_field.json|/objects/0/components/0/maxHeallth: unknown field 'maxHeallth'"
   "wrong_type.json|/objects/0/components/0/maxHealth: expected a number"
   "dangling_reference.json|/objects/0/components/0/player: no object at path 'Player'"
+  "deep_nesting.json|/objects/0/children/0/children/0/children/0"
 )
+
+# Nesting far deeper than the loader's calls can follow, written here rather than kept.
+scenes_source=$scenes
+scenes=$work/scenes
+mkdir -p "$scenes"
+cp "$scenes_source"/*.json "$scenes"
+{
+  printf '{"objects": ['
+  for ((i = 0; i < 10000; i++)); do printf '{"name": "N", "children": ['; done
+  for ((i = 0; i < 10000; i++)); do printf ']}'; done
+  printf ']}\n'
+} >"$scenes/deep_nesting.json"
 
 failed=0
 for entry in "${cases[@]}"; do
@@ -31,6 +44,9 @@ for entry in "${cases[@]}"; do
   fi
   if [[ "$message" != *"$scenes/$file"* ]]; then
     echo "FAIL $file: message does not name the file: $message"; failed=1; continue
+  fi
+  if [ "$(printf '%s\n' "$message" | wc -l)" -ne 1 ]; then
+    echo "FAIL $file: more than one line: $message"; failed=1; continue
   fi
   if [[ "$message" != *"$expected"* ]]; then
     echo "FAIL $file: expected '$expected' in: $message"; failed=1; continue

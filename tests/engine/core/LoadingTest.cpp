@@ -349,3 +349,46 @@ TEST_F(Loading, AComponentMayBeAuthoredSwitchedOff) {
   EXPECT_THAT(ErrorOf(R"({"objects": [{"components": [{"type": "Mover", "enabled": 1}]}]})"),
               HasSubstr("/objects/0/components/0/enabled: expected true or false"));
 }
+
+namespace {
+// `levels` objects, each the only child of the one before.
+std::string NestedObjects(int levels, const std::string& leaf = "{}") {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+  text += leaf;
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+}  // namespace
+
+TEST_F(Loading, NestingPastASaneDepthIsRefusedNotACrash) {
+  // Scene objects, settings and templates, nested far deeper than a stack holds calls.
+  EXPECT_THAT(ErrorOf(R"({"objects": [)" + NestedObjects(10000) + "]}"),
+              testing::MatchesRegex("scene\\.json: at /objects/0(/children/0)+: nested too "
+                                    "deeply .*"));
+  EXPECT_THAT(ErrorOf(R"({"settings": {"deep": )" + std::string(10000, '[') +
+                      std::string(10000, ']') + "}}"),
+              testing::MatchesRegex("scene\\.json: at /settings/deep(/0)+: nested too deeply .*"));
+  Write("templates/deep.json", NestedObjects(10000));
+  EXPECT_THAT(ErrorOf(R"({"objects": [{"template": "deep"}]})"),
+              testing::StartsWith("templates/deep.json: at /children/0/children/0"));
+  EXPECT_EQ(engine.scene().roots().size(), 0u);
+
+  // Text already parsed is checked the same way.
+  // Built by moves: a copy of such a tree would recurse as deep.
+  auto wrap = [](const char* key, Json inner) {
+    Json outer = Json::object();
+    outer[key].push_back(std::move(inner));
+    return outer;
+  };
+  Json deep = Json::object();
+  for (int i = 0; i < 10000; ++i) deep = wrap("children", std::move(deep));
+  EXPECT_THROW(BuildTemplate(engine.scene(), deep, "made.json", assets()), LoadError);
+  EXPECT_THROW(LoadSceneJson(engine, wrap("objects", std::move(deep)), "made.json"), LoadError);
+
+  // A hundred levels is deep for a scene and still fine.
+  LoadSceneText(R"({"objects": [)" + NestedObjects(100, R"({"name": "Leaf"})") + "]}");
+  std::string path = "N";
+  for (int i = 1; i < 100; ++i) path += "/N";
+  EXPECT_NE(engine.scene().Find(path + "/Leaf"), nullptr);
+}
