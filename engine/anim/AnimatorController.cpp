@@ -150,12 +150,8 @@ void Codec<AnimatorEvent>::Read(AnimatorEvent& v, const Json& j, LoadContext& ct
   const Json& a = j["arg"];
   if (a.is_boolean())
     v.arg = a.get<bool>();
-  else if (a.is_number_integer() || a.is_number_unsigned())
-    v.arg = a.get<int>();
-  else if (a.is_number_float())
-    v.arg = a.get<float>();
-  else if (a.is_string())
-    v.arg = a.get<std::string>();
+  else if (a.is_number() || a.is_string())
+    v.arg = ctx.ReadValue(a);
   else
     ctx.Fail(std::string("expected true/false, a number or a string, found ") + a.type_name());
 }

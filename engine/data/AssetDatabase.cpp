@@ -11,6 +11,22 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
+namespace {
+// The library's own document builder, noting where a fault lies: a number too large for any
+// type says so without a place.
+struct PlacedParser : nlohmann::detail::json_sax_dom_parser<Json> {
+  using json_sax_dom_parser::json_sax_dom_parser;
+  size_t failedAt = 0;
+  std::string failedToken;
+  template <class Exception>
+  bool parse_error(size_t byte, const std::string& token, const Exception& e) {
+    failedAt = byte;
+    failedToken = token;
+    throw e;
+  }
+};
+}  // namespace
+
 std::string AssetDatabase::FullPath(const std::string& path) const {
   const std::string& base = root.empty() ? Engine::Current().assetsDirectory : root;
   return base.empty() ? path : (fs::path(base) / path).string();
@@ -26,11 +42,13 @@ Json AssetDatabase::ReadJson(const std::string& path) const {
   std::stringstream ss;
   ss << in.rdbuf();
   std::string text = ss.str();
+  Json document;
+  PlacedParser parser(document);
   try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+    Json::sax_parse(text, &parser);
+  } catch (const Json::exception& e) {
     size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+    for (size_t i = 0; i + 1 < parser.failedAt && i < text.size(); ++i) {
       if (text[i] == '\n') {
         ++line;
         column = 1;
@@ -40,9 +58,14 @@ Json AssetDatabase::ReadJson(const std::string& path) const {
     }
     std::string what = e.what();
     if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+    if (e.id == 406) what = "the number " + parser.failedToken + " is out of range";
     throw LoadError(path + ":" + std::to_string(line) + ":" + std::to_string(column) +
                     ": not valid JSON: " + what);
   }
+  LoadContext ctx;
+  ctx.file = path;
+  ctx.CheckNesting(document);
+  return document;
 }
 
 Asset* AssetDatabase::LoadAsset(const std::string& path, std::type_index expected) {

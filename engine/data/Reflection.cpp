@@ -166,9 +166,9 @@ Value LoadContext::ReadValue(const Json& j) {
       return j.get<bool>();
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-      return j.get<int>();
+      return ReadNumber<int>(j, *this);
     case Json::value_t::number_float:
-      return j.get<float>();
+      return ReadNumber<float>(j, *this);
     case Json::value_t::string:
       return j.get<std::string>();
     case Json::value_t::object:

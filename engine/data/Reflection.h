@@ -10,7 +10,10 @@
 // Loading, cloning and binding then need no hand-written cases per type.
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +21,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -184,6 +188,38 @@ struct Codec {
   }
 };
 
+// A number from data as the field's type: finite, whole for whole types, and within the
+// type's range, or the load fails naming that range.
+template <class T>
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) T
+    ReadNumber(const Json& j, LoadContext& ctx) {
+  if (!j.is_number()) ctx.Fail(std::string("expected a number, found ") + j.type_name());
+  using Limits = std::numeric_limits<T>;
+  if constexpr (std::is_integral_v<T>) {
+    const std::string range =
+        " from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max());
+    if (j.is_number_unsigned()) {
+      if (std::in_range<T>(j.get<uint64_t>())) return static_cast<T>(j.get<uint64_t>());
+    } else if (j.is_number_integer()) {
+      if (std::in_range<T>(j.get<int64_t>())) return static_cast<T>(j.get<int64_t>());
+    } else {
+      const double d = j.get<double>();
+      if (d != std::floor(d)) ctx.Fail("expected a whole number, found " + j.dump());
+      // 2^digits is exact as a double, where the type's largest value may not be.
+      const double end = std::ldexp(1.0, Limits::digits);
+      if (d >= (Limits::is_signed ? -end : 0.0) && d < end) return static_cast<T>(d);
+    }
+    ctx.Fail("expected a whole number" + range + ", found " + j.dump());
+  } else {
+    const double d = j.get<double>();
+    if (std::isfinite(d) && std::fabs(d) <= double(Limits::max())) return static_cast<T>(d);
+    char range[64];
+    std::snprintf(range, sizeof range, "%.2g to %.2g", -double(Limits::max()),
+                  double(Limits::max()));
+    ctx.Fail(std::string("expected a number from ") + range + ", found " + j.dump());
+  }
+}
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
   static void Read(T& v, const Json& j, LoadContext& ctx) {
@@ -191,12 +227,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
       ctx.Expect(j, Json::value_t::boolean, "true or false");
       v = j.get<bool>();
     } else {
-      if (!j.is_number()) ctx.Fail(std::string("expected a number, found ") + j.type_name());
-      if constexpr (std::is_integral_v<T>) {
-        if (!j.is_number_integer() && j.get<double>() != std::floor(j.get<double>()))
-          ctx.Fail("expected a whole number, found " + j.dump());
-      }
-      v = j.get<T>();
+      v = ReadNumber<T>(j, ctx);
     }
   }
   static void Remap(T&, const CloneMap&) {}
@@ -206,7 +237,7 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& v, const Json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+      v = static_cast<E>(ReadNumber<int>(j, ctx));
       return;
     }
     if (!j.is_string()) ctx.Fail(std::string("expected a name or number, found ") + j.type_name());
@@ -237,7 +268,10 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     if (!j.is_array() || j.size() != N ||
         !std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); }))
       ctx.Fail("expected an array of " + std::to_string(N) + " numbers, found " + j.dump());
-    for (glm::length_t i = 0; i < N; ++i) v[i] = j[i].template get<float>();
+    for (glm::length_t i = 0; i < N; ++i) {
+      LoadContext::Step step(ctx, size_t(i));
+      v[i] = ReadNumber<float>(j[i], ctx);
+    }
   }
   static void Remap(glm::vec<N, float, glm::defaultp>&, const CloneMap&) {}
 };

@@ -35,13 +35,14 @@ NavMeshSettings NavMeshSettings::FromSceneSettings(const nlohmann::json& setting
       throw LoadError(where + ": unknown key '" + key +
                       "' (expected agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, "
                       "cellSize or cellHeight)");
-    float v = value.is_number() ? value.get<float>() : 0;
+    // Compared before it becomes a float, which cannot hold every number.
+    const double v = value.is_number() ? value.get<double>() : 0;
     bool aboveMin = known->zeroAllowed ? v >= 0 : v > 0;
     if (!value.is_number() || !aboveMin || v > known->max)
       throw LoadError(where + "/" + key + ": expected a number " +
                       (known->zeroAllowed ? "from 0" : "above 0") + " up to " +
                       std::to_string(int(known->max)) + ", found " + value.dump());
-    *known->value = v;
+    *known->value = float(v);
   }
   return s;
 }

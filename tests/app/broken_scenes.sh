@@ -16,6 +16,9 @@ cases=(
   "unknown_field.json|/objects/0/components/0/maxHeallth: unknown field 'maxHeallth'"
   "wrong_type.json|/objects/0/components/0/maxHealth: expected a number"
   "dangling_reference.json|/objects/0/components/0/player: no object at path 'Player'"
+  "huge_health.json|/objects/0/components/0/maxHealth: expected a whole number from -2147483648 to 2147483647"
+  "far_position.json|/objects/0/position/2: expected a number from -3.4e+38 to 3.4e+38"
+  "number_overflow.json|number_overflow.json:3:47: not valid JSON: the number 1e400 is out of range"
   "deep_nesting.json|/objects/0/children/0/children/0/children/0"
 )
 

@@ -254,6 +254,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{R"({"objects": [{"children": [{"name": 5}]}]})",
                  "at /objects/0/children/0/name: expected a string, found number"},
         BadScene{R"({"objects": [{"template": "ghost"}]})", "templates/ghost.json: file not found"},
+        // Numbers fit their field or name its range.
+        BadScene{R"({"objects": [{"components": [{"type": "Mover", "hits": 1e308}]}]})",
+                 "at /objects/0/components/0/hits: expected a whole number from -2147483648 "
+                 "to 2147483647, found 1e+308"},
+        BadScene{R"({"objects": [{"components": [{"type": "Mover", "hits": 3000000000}]}]})",
+                 "at /objects/0/components/0/hits: expected a whole number from -2147483648 "
+                 "to 2147483647, found 3000000000"},
+        BadScene{R"({"objects": [{"components": [{"type": "Mover", "hits": -9e18}]}]})",
+                 "at /objects/0/components/0/hits: expected a whole number from"},
+        BadScene{R"({"objects": [{"components": [{"type": "Mover", "mode": 4294967296}]}]})",
+                 "at /objects/0/components/0/mode: expected a whole number from"},
+        BadScene{R"({"objects": [{"components": [{"type": "Mover", "speed": 1e39}]}]})",
+                 "at /objects/0/components/0/speed: expected a number from -3.4e+38 to "
+                 "3.4e+38, found 1e+39"},
+        BadScene{R"({"objects": [{"position": [0, -1e39, 0]}]})",
+                 "at /objects/0/position/1: expected a number from -3.4e+38 to 3.4e+38"},
+        BadScene{R"({"objects": [{"components": [{"type": "Mover", "path": [1, 1e300]}]}]})",
+                 "at /objects/0/components/0/path/1: expected a whole number from"},
+        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Mover", "onArrive": [
+                    {"target": "A", "method": "Arrive", "arg": 1e39}]}]}]})",
+                 "at /objects/0/components/0/onArrive/0/arg: expected a number from"},
+        BadScene{"{\"objects\": [\n  {\"position\": [0, 1e400, 0]}]}",
+                 "scene.json:2:24: not valid JSON: the number 1e400 is out of range"},
         BadScene{R"({"objects": [{"components": [{"type": "Mover",
                     "weapon": "weapons/none.json"}]}]})",
                  "scene.json: at /objects/0/components/0/weapon: weapons/none.json: file not "
