@@ -7,13 +7,17 @@
 
 namespace engine {
 
+enum class LogLevel { Info, Warning, Error };
+
 class LogBook {
  public:
-  void Write(std::string_view level, std::string_view line);
+  void Write(LogLevel level, std::string_view line);
   const std::vector<std::string>& lines() const { return lines_; }
   bool Contains(std::string_view text) const;
   void Clear() { lines_.clear(); }
-  bool echo = false;  // also print to stderr
+  // Lines of this level and above are also printed to standard error, so that a player or a
+  // designer sees what went wrong.
+  LogLevel echoFrom = LogLevel::Warning;
 
  private:
   std::vector<std::string> lines_;

@@ -97,6 +97,31 @@ TEST(Log, KeepsTheLinesForTestsToRead) {
   EXPECT_TRUE(Log::Lines().empty());
 }
 
+TEST(Log, WarningsAndErrorsReachTheTerminalAndTheEchoLevelChangesWhich) {
+  struct Case {
+    LogLevel echoFrom;
+    std::vector<std::string> printed;
+  };
+  const Case cases[] = {
+      {LogLevel::Warning, {"[warning] negative mass", "[error] no save"}},  // the default
+      {LogLevel::Info, {"[info] level up", "[warning] negative mass", "[error] no save"}},
+      {LogLevel::Error, {"[error] no save"}},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    if (c.echoFrom != LogLevel::Warning) engine.log().echoFrom = c.echoFrom;
+    testing::internal::CaptureStderr();
+    Log::Info("level up");
+    Log::Warning("negative mass");
+    Log::Error("no save");
+    std::string printed = testing::internal::GetCapturedStderr();
+    std::string expected;
+    for (const std::string& line : c.printed) expected += line + "\n";
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(Log::Lines().size(), 3u);  // the book keeps every line whatever is printed
+  }
+}
+
 TEST(Log, EachEngineKeepsItsOwn) {
   Engine outer;
   Log::Info("outer");
