@@ -66,6 +66,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;  // waiting for its first-frame call
   bool destroying_ = false;
+  int executionOrder_ = 0;  // its type's, taken when it joins the scene
 };
 
 }  // namespace engine

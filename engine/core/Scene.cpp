@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Reflection.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void Scene::Unload() {
     for (auto& c : o->components_) c->Expire();
   roots_.clear();
   components_.clear();
+  arriving_.clear();
   pendingStart_.clear();
   destroyObjects_.clear();
   destroyComponents_.clear();
@@ -83,13 +85,14 @@ void Scene::MakeTemplate(GameObject& root) {
   ForTree(root, [this](GameObject& o) {
     o.isTemplate_ = true;
     o.activeInHierarchy_ = false;
-    for (auto& c : o.components_) std::erase(components_, c.get());
+    for (auto& c : o.components_) Forget(*c);
   });
 }
 
 void Scene::Register(Component& component) {
   if (&component == &component.gameObject().transform()) return;
-  components_.push_back(&component);
+  component.executionOrder_ = component.type() ? component.type()->ExecutionOrder() : 0;
+  arriving_.push_back(&component);
   GameObject& o = component.gameObject();
   if (!o.building_ && o.activeInHierarchy_) {
     component.awoken_ = true;
@@ -100,6 +103,25 @@ void Scene::Register(Component& component) {
     }
     QueueStart(component);
   }
+}
+
+void Scene::Settle() {
+  if (arriving_.empty()) return;
+  auto byOrder = [](const Component* a, const Component* b) {
+    return a->executionOrder_ < b->executionOrder_;
+  };
+  std::stable_sort(arriving_.begin(), arriving_.end(), byOrder);
+  const size_t settled = components_.size();
+  components_.insert(components_.end(), arriving_.begin(), arriving_.end());
+  arriving_.clear();
+  // Those already there come first among equals: they were created first.
+  std::inplace_merge(components_.begin(), components_.begin() + std::ptrdiff_t(settled),
+                     components_.end(), byOrder);
+}
+
+void Scene::Forget(Component& component) {
+  std::erase(components_, &component);
+  std::erase(arriving_, &component);
 }
 
 void Scene::QueueStart(Component& component) {
@@ -222,6 +244,9 @@ void Scene::RunStarts() {
   // it comes back.
   std::vector<Component*> pending;
   pending.swap(pendingStart_);
+  std::stable_sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
+    return a->executionOrder_ < b->executionOrder_;
+  });
   for (Component* c : pending) {
     c->startQueued_ = false;
     if (c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
@@ -231,6 +256,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
+  Settle();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
@@ -238,6 +264,7 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::RunUpdate() {
+  Settle();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->Update();
@@ -245,6 +272,7 @@ void Scene::RunUpdate() {
 }
 
 void Scene::RunLateUpdate() {
+  Settle();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
@@ -252,11 +280,13 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::SendApplicationPause(bool paused) {
+  Settle();
   for (size_t i = 0; i < components_.size(); ++i)
     if (components_[i]->isActiveAndEnabled()) components_[i]->OnApplicationPause(paused);
 }
 
 void Scene::SendApplicationQuit() {
+  Settle();
   for (size_t i = 0; i < components_.size(); ++i)
     if (components_[i]->isActiveAndEnabled()) components_[i]->OnApplicationQuit();
 }
@@ -280,7 +310,7 @@ void Scene::FlushDestroyed() {
       if (!c->IsAlive()) continue;
       GameObject& owner = c->gameObject();
       DestroyNow(*c);
-      std::erase(components_, c);
+      Forget(*c);
       std::erase(pendingStart_, c);
       std::erase_if(owner.components_, [&](const auto& p) { return p.get() == c; });
     }
@@ -292,6 +322,7 @@ void Scene::FlushDestroyed() {
     std::erase_if(destroyComponents_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(destroyObjects_, [](GameObject* o) { return !o->IsAlive(); });
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(arriving_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(pendingStart_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
   }

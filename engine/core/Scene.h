@@ -97,7 +97,14 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;  // all non-template components, in creation order
+  void Settle();
+  void Forget(Component& component);
+
+  // All non-template components, by execution order and in creation order within one; those
+  // that joined since the last phase wait in arriving_, so that a phase never sees its list
+  // move.
+  std::vector<Component*> components_;
+  std::vector<Component*> arriving_;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;

@@ -57,6 +57,12 @@ const TypeInfo* TypeInfo::base() const {
   return baseId == std::type_index(typeid(void)) ? nullptr : TypeRegistry::FindByTypeId(baseId);
 }
 
+int TypeInfo::ExecutionOrder() const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    if (t->executionOrder) return *t->executionOrder;
+  return 0;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view n, const TypeInfo** declaring) const {
   for (const TypeInfo* t = this; t; t = t->base())
     for (auto& f : t->fields)

@@ -5,6 +5,7 @@
 //   LR_COMPONENT(Player) {
 //     type.Field("maxHealth", &Player::maxHealth);
 //     type.Method("UseSpecial", &Player::UseSpecial);
+//     type.ExecutionOrder(10);  // optional: after the components of order 0
 //   }
 //
 // Loading, cloning and binding then need no hand-written cases per type.
@@ -15,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -128,9 +130,13 @@ struct TypeInfo {
   std::function<void*(Object*)> fromObject;  // the object as this type's pointer
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  std::optional<int> executionOrder;  // unset: the base's, else 0
 
   std::unique_ptr<Component> create() const { return createComponent(); }
   const TypeInfo* base() const;
+  // Where the type's first-frame, per-frame, after-all-frames and physics-step calls come in
+  // a frame: lower first, and in scene order among equals.
+  int ExecutionOrder() const;
   // Walks own and inherited fields; `self` is passed as the declaring type's pointer.
   const FieldInfo* FindField(std::string_view n, const TypeInfo** declaring = nullptr) const;
   const MethodInfo* FindMethod(std::string_view n) const;
@@ -381,6 +387,10 @@ struct Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
 
 // ---- Type builder ----
 
+// Components that measure the player's input run before those of the default order, so that
+// what reads it sees this frame's.
+constexpr int kInputExecutionOrder = -100;
+
 template <class C>
 class TypeBuilder {
  public:
@@ -418,6 +428,11 @@ class TypeBuilder {
       }
     };
     info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  TypeBuilder& ExecutionOrder(int order) {
+    info_.executionOrder = order;
     return *this;
   }
 

@@ -13,6 +13,7 @@ LR_COMPONENT(Joystick) {
   type.Field("handle", &Joystick::handle);
   type.Field("handleRange", &Joystick::handleRange);
   type.Field("deadZone", &Joystick::deadZone);
+  type.ExecutionOrder(engine::kInputExecutionOrder);
 }
 
 void Joystick::Awake() {

@@ -5,7 +5,10 @@
 
 using engine::Input;
 
-LR_COMPONENT(FixedTouchField) {}
+// The drag is measured before the player controller reads it in the same frame.
+LR_COMPONENT(FixedTouchField) {
+  type.ExecutionOrder(engine::kInputExecutionOrder);
+}
 
 void FixedTouchField::OnPointerDown(engine::PointerEventData& eventData) {
   Pressed = true;

@@ -64,6 +64,41 @@ TEST_F(Lifecycle, ObjectsMadeDuringAFrameStartOnTheNext) {
   EXPECT_EQ(Probe::Count("Spawned.Update"), 1);
 }
 
+TEST_F(Lifecycle, ExecutionOrderSortsEachPhaseWhateverThePlaceInTheScene) {
+  engine::Scene& scene = engine.scene();
+  auto make = [&](const char* name, auto* kind, engine::Transform* parent = nullptr) {
+    return scene.CreateObject(name, parent).AddComponent<std::remove_pointer_t<decltype(kind)>>();
+  };
+  make("Late", (coretest::LateProbe*)nullptr);
+  GameObject& first = make("First", (Probe*)nullptr)->gameObject();
+  make("Early", (coretest::EarlyProbe*)nullptr, &first.transform());
+  make("Second", (Probe*)nullptr)->onUpdate = [&](Probe&) {
+    if (engine.clock().frameCount == 1) make("Spawned", (coretest::EarlyProbe*)nullptr);
+  };
+  make("Inherits", (coretest::EarlyProbeChild*)nullptr);
+  engine.Frame(kFrame);
+  auto calls = [](const std::string& phase) {
+    std::vector<std::string> out;
+    for (const std::string& entry : Probe::journal)
+      if (entry.ends_with("." + phase)) out.push_back(entry.substr(0, entry.find('.')));
+    return out;
+  };
+  const auto firstFrame = ElementsAre("Early", "Inherits", "First", "Second", "Late");
+  EXPECT_THAT(calls("Start"), firstFrame);
+  EXPECT_THAT(calls("Update"), firstFrame);
+  EXPECT_THAT(calls("LateUpdate"), firstFrame);
+
+  // One made during a frame takes its place by order, not at the end, once it runs.
+  engine.Frame(kFrame);  // its first frame
+  Probe::journal.clear();
+  engine.Frame(0.03f);  // with a physics step
+  const auto withSpawned = ElementsAre("Early", "Inherits", "Spawned", "First", "Second", "Late");
+  EXPECT_THAT(calls("Update"), withSpawned);
+  std::vector<std::string> firstStep = calls("FixedUpdate");
+  firstStep.resize(std::min<size_t>(firstStep.size(), 6));
+  EXPECT_THAT(firstStep, withSpawned);
+}
+
 // Physics-step calls come in fixed 0.02 s steps of game time.
 struct StepCase {
   float frameSeconds;

@@ -58,4 +58,9 @@ class Probe : public engine::Component {
   void Note(const char* call) { journal.push_back((label.empty() ? name() : label) + "." + call); }
 };
 
+// Probes whose types run before and after the default order; the last one inherits its order.
+class EarlyProbe : public Probe {};
+class LateProbe : public Probe {};
+class EarlyProbeChild : public EarlyProbe {};
+
 }  // namespace coretest
