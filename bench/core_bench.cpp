@@ -54,6 +54,22 @@ void BM_FrameWithTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Tearing a scene down: objects side by side (arg 1 = 0) or under one parent (arg 1 = 1).
+void BM_UnloadScene(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Engine engine;
+    Transform* parent =
+        state.range(1) ? &engine.scene().CreateObject("Crowd").transform() : nullptr;
+    for (int i = 0; i < state.range(0); ++i)
+      engine.scene().CreateObject("Zombie", parent).AddComponent<Spinner>();
+    state.ResumeTiming();
+    engine.scene().Unload();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UnloadScene)->ArgsProduct({{10000, 40000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // An empty frame: what the numbers above include regardless of their load.
 void BM_EmptyFrame(benchmark::State& state) {
   Engine engine;

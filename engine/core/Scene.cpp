@@ -27,7 +27,8 @@ Scene::~Scene() {
 void Scene::Unload() {
   if (unloading_) return;
   unloading_ = true;
-  for (GameObject* root : std::vector<GameObject*>(roots_)) DestroyNow(*root);
+  for (GameObject* root : std::vector<GameObject*>(roots_)) DestroyTree(*root);
+  std::erase_if(roots_, [](GameObject* o) { return !o->IsAlive(); });
   // Templates, and whatever destruction calls made meanwhile, go without further calls.
   for (auto& o : objects_) o->Expire();
   for (auto& o : objects_)
@@ -210,10 +211,20 @@ void Scene::DestroyNow(Component& c) {
   c.Expire();
 }
 
-void Scene::DestroyNow(GameObject& object) {
-  // Children go first, so that a parent's destruction call still sees a whole object.
+void Scene::DropDestroyed(Transform* parent) {
+  if (parent)
+    std::erase_if(parent->children_, [](Transform* t) { return !t->IsAlive(); });
+  else
+    std::erase_if(roots_, [](GameObject* o) { return !o->IsAlive(); });
+}
+
+void Scene::DestroyTree(GameObject& object) {
+  // Children go first, so that a parent's destruction call still sees a whole object. Each
+  // list of children, and the roots, drop the destroyed in one sweep: erasing them one by one
+  // made tearing down a large scene quadratic.
   auto children = object.transform().children();
-  for (Transform* child : children) DestroyNow(child->gameObject());
+  for (Transform* child : children) DestroyTree(child->gameObject());
+  DropDestroyed(&object.transform());
   object.destroyed_ = true;
   for (auto& c : object.components_) {
     c->destroying_ = true;
@@ -223,10 +234,6 @@ void Scene::DestroyNow(GameObject& object) {
       c->Expire();
   }
   object.transform().Expire();
-  if (Transform* p = object.transform().parent_)
-    std::erase(p->children_, &object.transform());
-  else
-    Unroot(object);
   object.transform().parent_ = nullptr;
   object.Expire();
 }
@@ -316,8 +323,21 @@ void Scene::FlushDestroyed() {
     }
     std::vector<GameObject*> objs;
     objs.swap(destroyObjects_);
-    for (GameObject* o : objs)
-      if (o->IsAlive()) DestroyNow(*o);
+    std::vector<Transform*> parents;
+    bool roots = false;
+    for (GameObject* o : objs) {
+      if (!o->IsAlive()) continue;
+      if (Transform* parent = o->transform().parent_)
+        parents.push_back(parent);
+      else
+        roots = true;
+      DestroyTree(*o);
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* parent : parents)
+      if (parent->IsAlive()) DropDestroyed(parent);
+    if (roots) DropDestroyed(nullptr);
     // What destruction calls asked for may already have gone with its object.
     std::erase_if(destroyComponents_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(destroyObjects_, [](GameObject* o) { return !o->IsAlive(); });

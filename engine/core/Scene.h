@@ -90,7 +90,10 @@ class Scene {
   void QueueStart(Component& component);
   void Wake(GameObject& object);
   void Sleep(GameObject& object);
-  void DestroyNow(GameObject& object);
+  // Destroys the tree but leaves `object` in its parent's children or the roots.
+  void DestroyTree(GameObject& object);
+  // Removes the destroyed from the children of `parent`, or from the roots when null.
+  void DropDestroyed(Transform* parent);
   void DestroyNow(Component& component);
   void Unroot(GameObject& object);
   void Reroot(GameObject& object);
