@@ -22,29 +22,35 @@ std::string Advertising::ConfiguredKey(const std::string& saveDirectory) {
   if (const char* fromEnvironment = std::getenv("LEDGERUNNER_AD_KEY"))
     if (*fromEnvironment) return fromEnvironment;
 
-  if (!saveDirectory.empty()) {
-    const std::string file = (std::filesystem::path(saveDirectory) / "config.json").string();
-    std::ifstream in(file);
-    if (in) {
-      // Messages name the file and the place but never quote it: the text holds the secret.
-      nlohmann::json config;
-      try {
-        config = nlohmann::json::parse(in);
-      } catch (const nlohmann::json::parse_error& e) {
-        Log::Warning(file + ": not valid JSON at byte " + std::to_string(e.byte) +
-                     "; using the built-in advertising key");
-        return DefaultAdvertisingKey();
-      }
-      if (!config.is_object()) {
-        Log::Warning(file + ": expected an object; using the built-in advertising key");
-      } else if (auto key = config.find("advertisingKey"); key != config.end()) {
-        if (key->is_string() && !key->get<std::string>().empty()) return key->get<std::string>();
-        Log::Warning(file +
-                     ": /advertisingKey: expected a non-empty string; using the built-in key");
-      }
-    }
+  if (saveDirectory.empty()) return DefaultAdvertisingKey();
+  // The configuration is optional: whatever is wrong with it is named and the game plays on
+  // with the built-in key. Messages name the file and the place but never quote it: the text
+  // holds the secret.
+  const std::string file = (std::filesystem::path(saveDirectory) / "config.json").string();
+  auto fallBack = [&](const std::string& fault) {
+    Log::Warning(file + ": " + fault + "; using the built-in advertising key");
+    return DefaultAdvertisingKey();
+  };
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found) return DefaultAdvertisingKey();
+  if (status.type() != std::filesystem::file_type::regular)
+    return fallBack(error ? "cannot be read (" + error.message() + ")" : "is not a file");
+  std::ifstream in(file);
+  if (!in) return fallBack("cannot be read");
+  nlohmann::json config;
+  try {
+    config = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    return fallBack("not valid JSON at byte " + std::to_string(e.byte));
+  } catch (const nlohmann::json::exception&) {
+    return fallBack("not valid JSON: a number is out of range");
   }
-  return DefaultAdvertisingKey();
+  if (!config.is_object()) return fallBack("expected an object");
+  auto key = config.find("advertisingKey");
+  if (key == config.end()) return DefaultAdvertisingKey();
+  if (key->is_string() && !key->get<std::string>().empty()) return key->get<std::string>();
+  return fallBack("/advertisingKey: expected a non-empty string");
 }
 
 std::string DefaultAdvertisingKey() {

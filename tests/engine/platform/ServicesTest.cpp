@@ -76,6 +76,8 @@ TEST_F(AdvertisingKey, BrokenConfigFallsBackWithAWarningThatNeverQuotesIt) {
       {R"(["secret_in_a_list"])", "expected an object"},
       {R"({"advertisingKey": ["secret_in_a_list"]})", "/advertisingKey: expected a non-empty"},
       {R"({"advertisingKey": ""})", "/advertisingKey: expected a non-empty"},
+      {R"({"advertisingKey": "secret", "volume": 1e400})",
+       "not valid JSON: a number is out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -85,6 +87,14 @@ TEST_F(AdvertisingKey, BrokenConfigFallsBackWithAWarningThatNeverQuotesIt) {
     EXPECT_TRUE(LogMentions((dir / "config.json").string() + ": " + c.warning));
     EXPECT_FALSE(LogMentions("secret"));
   }
+  // A folder in its place.
+  engine.log().Clear();
+  fs::remove(dir / "config.json");
+  fs::create_directories(dir / "config.json");
+  EXPECT_EQ(Configured(), DefaultAdvertisingKey());
+  EXPECT_TRUE(LogMentions((dir / "config.json").string() + ": is not a file"));
+  fs::remove(dir / "config.json");
+
   engine.log().Clear();
   WriteConfig(R"({"music": 0.5})");
   EXPECT_EQ(Configured(), DefaultAdvertisingKey());
