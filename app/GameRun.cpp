@@ -12,6 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/Toasts.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/Renderer.h"
 
@@ -58,6 +59,9 @@ bool GameRun::SetUp() {
   if (window_) input.SetScreenSize(window_->width(), window_->height());
 
   LoadWorld(engine_, options_.scene);
+  // Found now rather than at quit; the store has said why in the log.
+  if (!engine_.System<engine::KeyValueStore>().writable())
+    engine::Toasts::Main().Show("Progress cannot be saved");
   if (window_) {
     overlay_.emplace(engine_.scene());
     // While replaying, only the window's own events (close, background) count.
@@ -171,8 +175,12 @@ int GameRun::Finish() {
   }
 
   engine_.scene().SendApplicationQuit();
-  // What was stored since the last save reaches the disk at quit.
-  if (auto* store = engine_.FindSystem<engine::KeyValueStore>()) store->Save();
+  // What was stored since the last save reaches the disk at quit. A headless run says with
+  // its exit code when it did not.
+  auto* store = engine_.FindSystem<engine::KeyValueStore>();
+  const bool saved = !store || store->Save();
+  if (!saved)
+    std::fprintf(stderr, "ledgerunner: progress could not be saved to %s\n", store->path().c_str());
   const bool recorded = recording_.EndWriting();
   if (!recorded)
     std::fprintf(stderr, "ledgerunner: the input recording %s is incomplete\n",
@@ -181,5 +189,5 @@ int GameRun::Finish() {
   nlohmann::json report = BuildRunReport(engine_, frame_, stats);
   std::printf("%s\n", SummarizeRun(report).c_str());
   if (!options_.reportPath.empty() && !WriteRunReport(options_.reportPath, report)) return 1;
-  return screenshotFailed_ || !recorded ? 1 : 0;
+  return screenshotFailed_ || !recorded || (!saved && !window_) ? 1 : 0;
 }

@@ -78,11 +78,32 @@ void KeyValueStore::Open() {
   if (path_.empty()) return;
   OpenResult result = TryOpen();
   if (result == OpenResult::Unreadable && MoveAside()) result = TryOpen();
-  if (result == OpenResult::Ok) return;
+  if (result == OpenResult::Ok) {
+    const std::string refused = RefusedWrite();
+    if (refused.empty()) return;
+    // What it holds is read; this session's progress just cannot join it.
+    writable_ = false;
+    Report(true, "store: cannot write " + path_ + " (" + refused + "); progress cannot be saved");
+    return;
+  }
+  writable_ = false;
   Report(true, "store: cannot use " + path_ + "; this session's progress stays in memory");
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   entries_.clear();
+}
+
+// Why a write is refused, found by one that is taken back: at start, not at quit.
+std::string KeyValueStore::RefusedWrite() {
+  if (sqlite3_db_readonly(db_, "main") == 1) return "read-only";
+  sqlite3_busy_timeout(db_, 250);
+  const bool written =
+      Exec(db_, "BEGIN IMMEDIATE") &&
+      Exec(db_, "INSERT OR REPLACE INTO entries (key, integer) VALUES (char(1), 0)");
+  const std::string reason = written ? "" : sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+  sqlite3_busy_timeout(db_, 2000);
+  return reason;
 }
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen() {

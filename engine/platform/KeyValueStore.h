@@ -2,7 +2,8 @@
 // The persistent key-value store of integers and strings. Changes live in memory until
 // Save(), which writes them to a SQLite database in the save folder as one transaction: a
 // killed process or a power loss leaves the previous save whole. A store that cannot be read
-// is moved aside with a log line and the game starts fresh.
+// is moved aside with a log line and the game starts fresh; one that cannot be written
+// (read-only, locked, a folder in its place) is named at once.
 
 #include <cstdint>
 #include <map>
@@ -37,6 +38,8 @@ class KeyValueStore : public EngineSystem {
   // Writes what changed since the last save; writes nothing when nothing changed.
   // Returns false (with a log line) when the disk refused the write; memory keeps the changes.
   bool Save();
+  // False (with a log line at open) when the file cannot take a save; an in-memory store can.
+  bool writable() const { return writable_; }
   const std::string& path() const { return path_; }
   uint64_t savesWritten() const { return savesWritten_; }  // saves that carried changes
 
@@ -52,6 +55,7 @@ class KeyValueStore : public EngineSystem {
   OpenResult Failure(const char* doing);
   bool MoveAside();
   bool WriteChanges();
+  std::string RefusedWrite();
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -59,6 +63,7 @@ class KeyValueStore : public EngineSystem {
   std::map<std::string, bool> dirty_;  // key -> still present (false: deleted)
   bool clearAll_ = false;
   uint64_t savesWritten_ = 0;
+  bool writable_ = true;
 };
 
 // The current engine's store.

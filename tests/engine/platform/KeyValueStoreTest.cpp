@@ -295,6 +295,46 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeOpenedIsLeftAloneAndSavesFail) {
   EXPECT_TRUE(MovedAside().empty());
 }
 
+TEST_F(KeyValueStoreTest, AStoreThatCannotTakeASaveIsNamedAtOpenAndStillReads) {
+  {
+    KeyValueStore store(path);
+    store.SetInt("money", 5);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_TRUE(KeyValueStore(path).writable());
+  EXPECT_TRUE(KeyValueStore("").writable());  // memory only: nothing to refuse
+
+  {  // Another program holds the write lock.
+    engine.log().Clear();
+    Sql other(path);
+    other.Exec("BEGIN IMMEDIATE");
+    KeyValueStore store(path);
+    EXPECT_FALSE(store.writable());
+    EXPECT_EQ(store.GetInt("money"), 5);
+    EXPECT_TRUE(engine.log().Contains("store: cannot write " + path +
+                                      " (database is locked); progress cannot be saved"));
+    other.Exec("ROLLBACK");
+  }
+  {  // A folder in its place.
+    engine.log().Clear();
+    const std::string folder = (dir / "folder.db").string();
+    fs::create_directories(folder);
+    EXPECT_FALSE(KeyValueStore(folder).writable());
+    EXPECT_TRUE(engine.log().Contains("store: cannot use " + folder));
+  }
+  if (geteuid() != 0) {  // permissions do not hold back root
+    engine.log().Clear();
+    fs::permissions(path, fs::perms::owner_read);
+    KeyValueStore store(path);
+    EXPECT_FALSE(store.writable());
+    EXPECT_EQ(store.GetInt("money"), 5);
+    EXPECT_TRUE(engine.log().Contains("progress cannot be saved"));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  // The probe left nothing behind.
+  EXPECT_EQ(Sql(path).Text("SELECT count(*) FROM entries"), "1");
+}
+
 TEST_F(KeyValueStoreTest, TheEngineStoreLivesInTheSaveFolderOrInMemory) {
   engine.saveDirectory = (dir / "saves" / "player").string();
   Store().SetInt("money", 75);
