@@ -309,6 +309,27 @@ bool KeyValueStore::WriteChanges() {
   return Exec(db_, "COMMIT");
 }
 
+void KeyValueStore::EndFrame() {
+  if (!hasChanges() || !writable_ || path_.empty()) {
+    unsavedSince_.reset();
+    return;
+  }
+  // Changes go together once the oldest has waited its seconds: one write for a burst of
+  // pickups, and a kill loses no more than those seconds.
+  const double now = Engine::Current().clock().unscaledTime;
+  if (!unsavedSince_) unsavedSince_ = now;
+  if (now - *unsavedSince_ + 1e-9 < kAutosaveSeconds) return;
+  if (Save())
+    unsavedSince_.reset();
+  else
+    unsavedSince_ = now + kAutosaveSeconds * 9;  // tried again, but not every few seconds
+}
+
+void KeyValueStore::OnApplicationPause(bool paused) {
+  // A phone may end a game in the background without a word.
+  if (paused && writable_ && !path_.empty()) Save();
+}
+
 KeyValueStore& Store() {
   return Engine::Current().System<KeyValueStore>();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The persistent key-value store of integers and strings. Changes live in memory until
 // Save(), which writes them to a SQLite database in the save folder as one transaction: a
-// killed process or a power loss leaves the previous save whole. A store that cannot be read
-// is moved aside with a log line and the game starts fresh; one that cannot be written
-// (read-only, locked, a folder in its place) is named at once.
+// killed process or a power loss leaves the previous save whole. Changes also reach the disk
+// on their own: kAutosaveSeconds of real time after the oldest unsaved one, and at once when
+// the app goes to the background, so that a game killed there loses at most those seconds. A
+// store that cannot be read is moved aside with a log line and the game starts fresh; one
+// that cannot be written (read-only, locked, a folder in its place) is named at once.
 
 #include <cstdint>
 #include <map>
@@ -40,8 +42,13 @@ class KeyValueStore : public EngineSystem {
   bool Save();
   // False (with a log line at open) when the file cannot take a save; an in-memory store can.
   bool writable() const { return writable_; }
+  bool hasChanges() const { return !dirty_.empty() || clearAll_; }
   const std::string& path() const { return path_; }
   uint64_t savesWritten() const { return savesWritten_; }  // saves that carried changes
+
+  static constexpr double kAutosaveSeconds = 3;
+  void EndFrame() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   struct Entry {
@@ -64,6 +71,7 @@ class KeyValueStore : public EngineSystem {
   bool clearAll_ = false;
   uint64_t savesWritten_ = 0;
   bool writable_ = true;
+  std::optional<double> unsavedSince_;  // engine real time of the oldest unsaved change
 };
 
 // The current engine's store.

@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# Progress on disk: a store that cannot be written is named at start and fails a headless run;
-# a broken config.json only warns.
+# Progress on disk: a change reaches the store while the game runs, so a killed game keeps it;
+# a store that cannot be written is named at start and fails a headless run; a broken
+# config.json only warns.
 # Usage: progress.sh <ledgerunner> <source dir>
 set -uo pipefail
 game=$(realpath "$1")
 source=$(realpath "$2")
 scene=$source/tests/app/scenes/fading_crate.json  # its crate fades out and is kept as gone
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+stored() { sqlite3 "$1/store.db" "SELECT integer FROM entries WHERE key = 'crate-1'" 2>/dev/null; }
+
+# Killed after a change, the game has already written it.
+"$game" --headless --seconds 100000 --scene "$scene" --save-dir "$work/killed" \
+  >/dev/null 2>"$work/err" &
+pid=$!
+for _ in $(seq 100); do
+  [ "$(stored "$work/killed")" = 1 ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the game ended early: $(cat "$work/err")"
+  sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null || fail "the game ended before it was killed"
+kill -9 "$pid"
+wait "$pid" 2>/dev/null
+pid=
+[ "$(stored "$work/killed")" = 1 ] || fail "the crate's removal did not reach the disk while playing"
+echo "ok killed: the change was on disk"
 
 # A store that cannot be written: named at start, the run plays, and a headless run whose
 # final save fails exits non-zero.

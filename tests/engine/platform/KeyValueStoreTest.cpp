@@ -335,6 +335,45 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotTakeASaveIsNamedAtOpenAndStillReads) {
   EXPECT_EQ(Sql(path).Text("SELECT count(*) FROM entries"), "1");
 }
 
+TEST_F(KeyValueStoreTest, ChangesReachTheDiskWithinSecondsAndAtOnceInTheBackground) {
+  engine.saveDirectory = dir.string();
+  Sql disk(path);
+  auto onDisk = [&](const std::string& key) {
+    return disk.Text("SELECT integer FROM entries WHERE key = '" + key + "'");
+  };
+  constexpr float kFrame = 0.1f;
+  // Changes wait a few seconds, not for the quit; those made meanwhile go in the same write.
+  Store().SetInt("money", 1);
+  int frames = 0;
+  while (onDisk("money") == "<error>" && frames < 100) {  // no row yet
+    engine.Frame(kFrame);
+    ++frames;
+    if (frames == 10) Store().SetInt("money", 2);
+  }
+  EXPECT_NEAR(frames * kFrame, KeyValueStore::kAutosaveSeconds, kFrame * 1.5);
+  EXPECT_EQ(onDisk("money"), "2");
+  EXPECT_EQ(Store().savesWritten(), 1u);
+  Store().SetInt("money", 2);  // the same value is no change
+  for (int i = 0; i < 40; ++i) engine.Frame(kFrame);
+  EXPECT_EQ(Store().savesWritten(), 1u);
+
+  // Paused game time does not hold it back: the interval is real time.
+  Time::SetTimeScale(0);
+  Store().SetInt("money", 3);
+  for (int i = 0; i < 40; ++i) engine.Frame(kFrame);
+  EXPECT_EQ(onDisk("money"), "3");
+  Time::SetTimeScale(1);
+
+  // Going to the background writes at once.
+  Store().SetInt("money", 4);
+  engine.SendApplicationPause(true);
+  EXPECT_EQ(onDisk("money"), "4");
+  EXPECT_EQ(Store().savesWritten(), 3u);
+  engine.SendApplicationPause(false);
+  for (int i = 0; i < 100; ++i) engine.Frame(kFrame);
+  EXPECT_EQ(Store().savesWritten(), 3u) << "nothing changed, nothing written";
+}
+
 TEST_F(KeyValueStoreTest, TheEngineStoreLivesInTheSaveFolderOrInMemory) {
   engine.saveDirectory = (dir / "saves" / "player").string();
   Store().SetInt("money", 75);
