@@ -1,7 +1,10 @@
 #include "app/AppOptions.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <random>
 
@@ -10,7 +13,9 @@
 namespace {
 
 constexpr double kDefaultSeconds = 10;
+constexpr double kShortestFrame = 1e-4;
 constexpr double kLongestFrame = 1.0 / 3.0;  // the engine caps a frame's time here
+constexpr double kLongestRun = 1e9;          // seconds: some thirty years
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -26,6 +31,36 @@ std::string DefaultSaveDirectory() {
   return "";
 }
 
+// A number of seconds from `low` to `high`: not a NaN, an infinity or a number beyond them,
+// which would leave a run with no frames or an endless one.
+CLI::Validator SecondsBetween(double low, double high) {
+  char range[64];
+  std::snprintf(range, sizeof range, "from %g to %g", low, high);
+  return CLI::Validator(
+      [range = std::string(range), low, high](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || !std::isfinite(value) || value < low || value > high)
+          return "expected a number of seconds " + range + ", found " + text;
+        return "";
+      },
+      "SECONDS");
+}
+
+CLI::Validator WholeNumberFromZero() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        errno = 0;
+        char* end = nullptr;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end || errno == ERANGE || value < 0)
+          return "expected a whole number from 0 to " +
+                 std::to_string(std::numeric_limits<int64_t>::max()) + ", found " + text;
+        return "";
+      },
+      "N");
+}
+
 }  // namespace
 
 int ParseAppOptions(int argc, char** argv, AppOptions& options) {
@@ -37,16 +72,16 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                  "Scene to play: a path below the assets folder, or a file path")
       ->capture_default_str();
   app.add_flag("--headless", options.headless, "Run without a window");
-  auto* secondsOption = app.add_option("--seconds", seconds, "Seconds of frames to run")
-                            ->check(CLI::NonNegativeNumber);
+  auto* secondsOption = app.add_option("--seconds", seconds, "Seconds of game time to run")
+                            ->check(SecondsBetween(0, kLongestRun));
   app.add_option("--frames", frames, "Number of frames to run")
-      ->check(CLI::NonNegativeNumber)
+      ->check(WholeNumberFromZero())
       ->excludes(secondsOption);
   auto* fixedOption =
       app.add_option(
              "--fixed-dt", options.fixedDeltaTime,
              "Time of one frame in seconds (a window takes the real time unless this is given)")
-          ->check(CLI::Range(1e-4, kLongestFrame))
+          ->check(SecondsBetween(kShortestFrame, kLongestFrame))
           ->capture_default_str();
   app.add_option("--seed", seed, "Seed of the game's random numbers");
   app.add_option("--save-dir", options.saveDirectory,
@@ -64,6 +99,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                  "Play back input recorded with --record, with its seed and frame times")
       ->check(CLI::ExistingFile)
       ->excludes(recordOption);
+  // A refused option is one line naming it, as the game's other faults are.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "ledgerunner: " + std::string(e.what()) + "\n";
+  });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -76,8 +115,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
   if (frames) {
     options.frames = *frames;
   } else {
-    double s = seconds.value_or(kDefaultSeconds);
-    options.frames = static_cast<int64_t>(std::ceil(s / options.fixedDeltaTime - 1e-6));
+    options.seconds = seconds.value_or(kDefaultSeconds);
+    options.frames =
+        static_cast<int64_t>(std::ceil(options.seconds / options.fixedDeltaTime - 1e-6));
   }
   options.seed = seed ? *seed : std::random_device{}();
   if (options.saveDirectory.empty()) options.saveDirectory = DefaultSaveDirectory();

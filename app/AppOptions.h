@@ -8,6 +8,9 @@ struct AppOptions {
   std::string scene = "scenes/world.json";  // below the assets folder, or a file path
   bool headless = false;
   int64_t frames = 0;  // from --frames, or --seconds over the frame time
+  // From --seconds (or the default length); 0 when --frames was given. A window with the real
+  // frame time counts the time that passed against it, not frames.
+  double seconds = 0;
   float fixedDeltaTime = 1.0f / 60.0f;
   uint32_t seed = 0;
   std::string saveDirectory;

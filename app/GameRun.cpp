@@ -72,6 +72,8 @@ bool GameRun::SetUp() {
   BeginRecording();
 
   realTime_ = window_ && !options_.fixedDeltaTimeGiven;
+  // Real frames vary in length: such a run counts the time that passed, not frames.
+  countsTime_ = realTime_ && !replay_ && options_.lengthGiven && options_.seconds > 0;
   start_ = last_ = Clock::now();
   return true;
 }
@@ -112,7 +114,12 @@ void GameRun::BeginRecording() {
 
 // A window without a given length plays until it is closed.
 bool GameRun::MoreFrames() const {
+  if (countsTime_) return !TimeIsUp();
   return (window_ && !options_.lengthGiven) || frame_ < options_.frames;
+}
+
+bool GameRun::TimeIsUp() const {
+  return engine_.clock().unscaledTime + 1e-6 >= options_.seconds;
 }
 
 bool GameRun::PollWindow() {
@@ -149,7 +156,8 @@ void GameRun::Present(const engine::InputFrame& input) {
   // From the frame's keys, so that a replay shows and saves what the run did.
   if (input.KeyPressed(engine::KeyCode::F1)) overlay_->Toggle();
   if (input.KeyPressed(engine::KeyCode::F12)) SaveNumberedScreenshot();
-  const bool lastFrame = options_.lengthGiven && frame_ + 1 == options_.frames;
+  const bool lastFrame =
+      options_.lengthGiven && (countsTime_ ? TimeIsUp() : frame_ + 1 == options_.frames);
   if (lastFrame && !options_.screenshotPath.empty())
     screenshotFailed_ = !engine::Screenshot::Save(options_.screenshotPath);
   window_->SwapBuffers();

@@ -35,6 +35,7 @@ class GameRun {
   void OpenWindow();
   void BeginRecording();
   bool MoreFrames() const;
+  bool TimeIsUp() const;
   // False once the window is closed.
   bool PollWindow();
   engine::InputFrame NextInput();
@@ -53,6 +54,7 @@ class GameRun {
   engine::InputRecording recording_;
 
   bool realTime_ = false;
+  bool countsTime_ = false;
   Clock::time_point start_, last_;
   int64_t frame_ = 0;
   int screenshots_ = 0;

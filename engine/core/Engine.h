@@ -45,6 +45,7 @@ class Engine {
 
   Scene& scene() { return *scene_; }
   Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
   RandomSource& random() { return random_; }
   LogBook& log() { return log_; }
   RoutineScheduler& routines() { return *routines_; }

@@ -83,4 +83,12 @@ jq -e '.player.position as $p | .player.start as $s
 [ "$(jq -S 'del(.performance)' "$artifacts/window.json")" = \
   "$(jq -S 'del(.performance)' "$work/headless.json")" ] \
   || fail "the window and headless replays differ"
+
+# In a window with real frame times, --seconds counts the time that passed, not frames of
+# 1/60 s: it ends within one frame of it however fast the frames come.
+xvfb-run -a -s "-screen 0 640x480x24" "$game" --seconds 1.5 --no-vsync \
+  --report "$work/timed.json" --save-dir "$work/save-timed" >/dev/null 2>"$work/err" \
+  || fail "timed window run: $(cat "$work/err")"
+jq -e '.gameTime >= 1.5 and .gameTime < 1.5 + 1/3' "$work/timed.json" >/dev/null \
+  || fail "a window run of 1.5 s played $(jq .gameTime "$work/timed.json") s"
 echo "ok"
