@@ -99,6 +99,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                  "Play back input recorded with --record, with its seed and frame times")
       ->check(CLI::ExistingFile)
       ->excludes(recordOption);
+  auto* verboseOption =
+      app.add_flag("--verbose", options.verbose, "Also print the log's information lines");
+  app.add_flag("--quiet", options.quiet, "Print only errors, no warnings")->excludes(verboseOption);
   // A refused option is one line naming it, as the game's other faults are.
   app.failure_message([](const CLI::App*, const CLI::Error& e) {
     return "ledgerunner: " + std::string(e.what()) + "\n";

@@ -24,6 +24,8 @@ struct AppOptions {
   bool seedGiven = false;
   bool fullscreen = false;
   bool vsync = true;
+  bool verbose = false;        // the log's information lines too
+  bool quiet = false;          // errors only
   std::string screenshotPath;  // the last frame as a PNG
   std::string recordPath;      // every frame's input, written as it happens
   std::string replayPath;      // input to play back instead of the player's

@@ -51,6 +51,9 @@ bool GameRun::SetUp() {
     return false;
   }
 
+  engine_.log().echoFrom = options_.verbose ? engine::LogLevel::Info
+                           : options_.quiet ? engine::LogLevel::Error
+                                            : engine::LogLevel::Warning;
   engine_.assetsDirectory = options_.assetsDirectory;
   engine_.saveDirectory = options_.saveDirectory;
   engine_.random().Seed(options_.seed);
