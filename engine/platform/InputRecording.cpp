@@ -1,6 +1,10 @@
 #include "engine/platform/InputRecording.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -86,7 +90,15 @@ InputEvent FromJson(const Json& j, Fail fail) {
   auto number = [&](size_t i) {
     if (i >= j.size() || !j[i].is_number())
       fail("'" + name + "' lacks a number at " + std::to_string(i));
-    return j[i].get<float>();
+    const double value = j[i].get<double>();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+      fail("'" + name + "' has a number out of range at " + std::to_string(i));
+    return float(value);
+  };
+  auto whole = [&](size_t i) {
+    if (i >= j.size() || !j[i].is_number_integer() || !std::in_range<int>(j[i].get<int64_t>()))
+      fail("'" + name + "' lacks a whole number at " + std::to_string(i));
+    return int(j[i].get<int64_t>());
   };
   auto flag = [&](size_t i) {
     if (i >= j.size() || !j[i].is_boolean())
@@ -96,12 +108,12 @@ InputEvent FromJson(const Json& j, Fail fail) {
   switch (e.kind) {
     case Kind::TouchBegin:
     case Kind::TouchMove:
-      e.id = int(number(1));
+      e.id = whole(1);
       e.value = {number(2), number(3)};
       break;
     case Kind::TouchEnd:
     case Kind::TouchCancel:
-      e.id = int(number(1));
+      e.id = whole(1);
       break;
     case Kind::MousePosition:
     case Kind::Stick:
@@ -109,7 +121,7 @@ InputEvent FromJson(const Json& j, Fail fail) {
       e.value = {number(1), number(2)};
       break;
     case Kind::MouseButton:
-      e.id = int(number(1));
+      e.id = whole(1);
       if (e.id < 0 || e.id >= Input::kMouseButtons) fail("no mouse button " + std::to_string(e.id));
       e.down = flag(2);
       break;
@@ -149,12 +161,16 @@ InputRecording InputRecording::Load(const std::string& path) {
       if (!j.contains("ledgerunnerInput")) fail("not an input recording (no \"ledgerunnerInput\")");
       if (j["ledgerunnerInput"] != kFormat)
         fail("recording format " + j["ledgerunnerInput"].dump() + " is not 1");
-      if (!j.contains("seed") || !j["seed"].is_number_unsigned())
-        fail("\"seed\" should be a whole number");
+      if (!j.contains("seed") || !j["seed"].is_number_unsigned() ||
+          !std::in_range<uint32_t>(j["seed"].get<uint64_t>()))
+        fail("\"seed\" should be a whole number from 0 to 4294967295");
       r.seed = j["seed"].get<uint32_t>();
       const Json& screen = j.value("screen", Json());
-      if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number_integer() ||
-          !screen[1].is_number_integer() || screen[0].get<int>() <= 0 || screen[1].get<int>() <= 0)
+      auto pixels = [&](size_t i) {
+        return screen[i].is_number_integer() && screen[i].get<int64_t>() > 0 &&
+               std::in_range<int>(screen[i].get<int64_t>());
+      };
+      if (!screen.is_array() || screen.size() != 2 || !pixels(0) || !pixels(1))
         fail("\"screen\" should be [width, height] in pixels");
       r.screenWidth = screen[0].get<int>();
       r.screenHeight = screen[1].get<int>();
@@ -162,9 +178,11 @@ InputRecording InputRecording::Load(const std::string& path) {
       continue;
     }
     InputFrame frame;
-    if (!j.contains("dt") || !j["dt"].is_number() || !(j["dt"].get<float>() > 0))
+    // The engine caps a frame's time; a number no float holds is no frame time at all.
+    const double dt = j.contains("dt") && j["dt"].is_number() ? j["dt"].get<double>() : 0;
+    if (!(dt > 0 && dt <= std::numeric_limits<float>::max()))
       fail("\"dt\" should be a frame time above 0");
-    frame.deltaTime = j["dt"].get<float>();
+    frame.deltaTime = float(dt);
     if (j.contains("in")) {
       if (!j["in"].is_array()) fail("\"in\" should be a list of events");
       for (const Json& e : j["in"]) frame.events.push_back(FromJson(e, fail));

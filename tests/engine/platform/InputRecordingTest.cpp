@@ -111,6 +111,14 @@ TEST(InputRecording, AFaultyRecordingIsNamedWithItsLine) {
       {header + "{\"dt\": 0.1, \"in\": [[\"key\", \"hyper\", true]]}\n", ":2: unknown key 'hyper'"},
       {header + "{\"dt\": 0.1, \"in\": [[\"key\", \"w\"]]}\n", ":2: 'key' lacks true or false"},
       {header + "{\"dt\": 0.1, \"in\": [[\"mouseButton\", 3, true]]}\n", ":2: no mouse button 3"},
+      // Numbers that fit no field.
+      {"{\"ledgerunnerInput\": 1, \"seed\": 4294967296, \"screen\": [1, 1]}\n", ":1: \"seed\""},
+      {"{\"ledgerunnerInput\": 1, \"seed\": 1, \"screen\": [4294967296, 1]}\n", ":1: \"screen\""},
+      {header + "{\"dt\": 1e39}\n", ":2: \"dt\""},
+      {header + "{\"dt\": 0.1, \"in\": [[\"touchEnd\", 1e10]]}\n",
+       ":2: 'touchEnd' lacks a whole number at 1"},
+      {header + "{\"dt\": 0.1, \"in\": [[\"joystick\", 0, -1e39]]}\n",
+       ":2: 'joystick' has a number out of range at 2"},
   };
   const fs::path path = TempFile("faulty.jsonl");
   for (const Case& c : cases) {
