@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalEventManager.h"
 #include "game/player/Player.h"
+#include "support/Stepping.h"
 
 namespace spawnertest {
 
@@ -50,10 +51,8 @@ class SpawnerWorld : public ::testing::Test {
 
   void SetNight(bool night) { GameManager::instance->isNight = night; }
   void PlayerAt(const Vec3& p) { player->transform().SetPosition(p); }
-  void Frame() { engine.Frame(1 / 60.f); }
-  void Run(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) Frame();
-  }
+  void Frame() { support::StepFrames(engine, 1); }
+  void Run(double seconds) { support::StepSeconds(engine, seconds); }
   // The scene's root objects named `name`, not yet destroyed.
   std::vector<GameObject*> Roots(const std::string& name) {
     std::vector<GameObject*> found;

@@ -12,6 +12,7 @@
 #include "game/enemies/DynamicSpawner.h"
 #include "game/enemies/Spawner.h"
 #include "game/world/SkyCycle.h"
+#include "support/Stepping.h"
 
 namespace {
 
@@ -42,22 +43,19 @@ TEST(WorldSpawners, MoreZombiesWalkAtNightAndTheExtraOnesGoAtDaybreak) {
   SkyCycle& sky = *engine.scene().FindObjectOfType<SkyCycle>();
   // A day of 72 s: from the morning start, night falls at 30.6 s and ends at 63 s.
   sky.secondsPerMinute = 0.05f;
-  auto runTo = [&](double seconds) {
-    while (engine.clock().time < seconds) engine.Frame(1 / 60.f);
-  };
 
-  runTo(25);
+  support::StepToTime(engine, 25);
   ASSERT_FALSE(GameManager::instance->isNight);
   const Census day = Count(engine);
   EXPECT_GT(day.kept, 0);
   EXPECT_LE(day.kept, day.dayLimits);
 
-  runTo(60);
+  support::StepToTime(engine, 60);
   ASSERT_TRUE(GameManager::instance->isNight);
   const Census night = Count(engine);
   EXPECT_GT(night.kept, day.kept + 4) << "day " << day.kept << ", night " << night.kept;
 
-  runTo(66);
+  support::StepToTime(engine, 66);
   ASSERT_FALSE(GameManager::instance->isNight);
   const Census morning = Count(engine);
   EXPECT_LE(morning.kept, morning.dayLimits) << "morning " << morning.kept;

@@ -32,8 +32,7 @@ class SkyCycleTest : public SkyWorld {
   // of quarters is even.
   void RunTo(double seconds) {
     if (engine->clock().frameCount == 0) engine->Frame(0);
-    for (long i = std::lround((seconds - engine->clock().time) * 4); i > 0; --i)
-      engine->Frame(0.25f);
+    support::StepToTime(*engine, seconds, 0.25f);
   }
 };
 

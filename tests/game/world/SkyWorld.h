@@ -2,7 +2,6 @@
 // A tiny world for the day's clocks: the hub, a sun rig tilted above, the sky object whose
 // components the test authors, and nothing else.
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/GameManager.h"
+#include "support/Stepping.h"
 
 namespace skytest {
 
@@ -41,9 +41,7 @@ class SkyWorld : public ::testing::Test {
   }
   Light& Find(const char* path) { return *engine->scene().Find(path)->GetComponent<Light>(); }
   Transform& Object(const char* path) { return engine->scene().Find(path)->transform(); }
-  void Run(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) engine->Frame(1 / 60.f);
-  }
+  void Run(double seconds) { support::StepSeconds(*engine, seconds); }
   RenderSettings& Settings() { return engine->System<RenderSettings>(); }
   bool IsNight() { return GameManager::instance->isNight; }
 
