@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Scene.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/data/Reflection.h"
 #include "engine/render/Light.h"
@@ -17,9 +17,9 @@ LR_COMPONENT(LightingManager) {
 }
 
 void LightingManager::Start() {
-  // A scene authored without a light takes its first directional light.
+  // A scene authored without a light takes its first directional light (the first enabled).
   if (DirectionalLight) return;
-  for (engine::Light* l : gameObject().scene().FindObjectsOfType<engine::Light>())
+  for (engine::Light* l : engine::ComponentRegistry<engine::Light>::Members())
     if (l->lightType == engine::LightType::Directional) {
       DirectionalLight = l;
       return;
