@@ -100,6 +100,16 @@ class DetourCrowdChase {
     crowd_->update(dt, nullptr);
   }
 
+  // Where each agent is headed this frame.
+  std::vector<engine::Vec3> velocities() const {
+    std::vector<engine::Vec3> v;
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+      const float* vel = crowd_->getAgent(i)->vel;
+      v.emplace_back(vel[0], vel[1], vel[2]);
+    }
+    return v;
+  }
+
   int activeCount() const {
     int n = 0;
     for (int i = 0; i < crowd_->getAgentCount(); ++i) n += crowd_->getAgent(i)->active ? 1 : 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DetourCrowdChase.h"
+#include "WorldCrowd.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -87,22 +88,15 @@ void BM_SameChaseStraightOnDetourCrowd(benchmark::State& state) {
   const int count = int(state.range(0));
   Engine engine;
   LoadWorld(engine);
-  const NavMeshSettings settings =
-      NavMeshSettings::FromSceneSettings(engine.scene().settings, "scenes/world.json");
   NavMeshData data;
   std::string error;
-  if (!NavMeshBuilder::Build(NavGeometry::FromScene(engine.scene()), settings, data, error)) {
+  if (!bench::BuildWorldNavMesh(engine, data, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   std::vector<Vec3> starts;
   for (int i = 0; i < count; ++i) starts.push_back(Start(i));
-  // The common zombie's agent and run speed.
-  GameObject& kind = engine.System<AssetDatabase>().LoadTemplate("zombie_common");
-  const NavMeshAgent& agent = *kind.GetComponent<NavMeshAgent>();
-  const DefaultZombie& behaviour = *kind.GetComponent<DefaultZombie>();
-  bench::DetourCrowdChase chase(
-      data, starts, {agent.radius, agent.height, agent.acceleration, behaviour.runSpeed});
+  bench::DetourCrowdChase chase(data, starts, bench::CommonZombieAgent(engine));
   int frame = 0;
   for (int i = 0; i < 120; ++i) chase.Step(Target(frame++), kFrame);
   for (auto _ : state) chase.Step(Target(frame++), kFrame);

@@ -79,13 +79,15 @@ void DrawList::Build(const Camera& camera) {
     const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
     if (!mesh || mesh->triangles.empty()) continue;
     Mat4 model = r->transform().localToWorldMatrix();
-    if (!Visible(*mesh, model)) {
+    auto materials = r->GetSharedMaterials();
+    if (materials.empty()) materials.push_back(const_cast<Material*>(&DefaultMaterial()));
+    // A sky surrounds the eye wherever its object stands.
+    const bool sky = materials[0]->IsSky();
+    if (!sky && !Visible(*mesh, model)) {
       ++culled_;
       continue;
     }
     r->isVisible = true;
-    auto materials = r->GetSharedMaterials();
-    if (materials.empty()) materials.push_back(const_cast<Material*>(&DefaultMaterial()));
     for (Material* material : materials) AddMesh(*mesh, *material, model, Color(1.0f));
   }
   for (CharacterRig* rig : ComponentRegistry<CharacterRig>::Members()) {

@@ -62,11 +62,13 @@ BlendFactor Material::DstBlend() const {
 
 bool Material::ZWrite() const {
   if (zWrite >= 0) return zWrite != 0;
+  if (IsSky()) return false;
   return renderMode == RenderMode::Opaque;
 }
 
 int Material::GetRenderQueue() const {
   if (renderQueue >= 0) return renderQueue;
+  if (IsSky()) return renderQueue::kBackground;
   return renderMode == RenderMode::Opaque ? renderQueue::kGeometry : renderQueue::kTransparent;
 }
 

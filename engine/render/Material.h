@@ -36,6 +36,7 @@ enum class BlendFactor {
 };
 
 namespace renderQueue {
+inline constexpr int kBackground = 1000;  // the sky
 inline constexpr int kGeometry = 2000;
 inline constexpr int kTransparent = 3000;
 inline constexpr int kFirstTransparent = 2501;  // queues from here are drawn back to front
@@ -63,6 +64,8 @@ class Material : public Asset {
   int GetRenderQueue() const;
   bool IsBlended() const;
   bool IsTransparentQueue() const { return GetRenderQueue() >= renderQueue::kFirstTransparent; }
+  // Drawn by the "Sky" program: at infinity around the eye, behind everything.
+  bool IsSky() const { return GetShader().program == "Sky"; }
 
   void SetFloat(const std::string& name, float value);
   float GetFloat(const std::string& name) const;

@@ -96,6 +96,7 @@ Renderer::Renderer() : Renderer(Options{}) {}
 Renderer::Renderer(const Options& options) {
   using namespace shaderSources;
   mesh_ = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
+  sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
   colored_ = std::make_unique<GlProgram>("colored", kColoredVertex, kColoredFragment);
   label_ = std::make_unique<GlProgram>("label", kColoredVertex, kLabelFragment);
   blit_ = std::make_unique<GlProgram>("blit", kFullscreenVertex, kBlitFragment);
@@ -226,12 +227,12 @@ void Renderer::ApplyBlend(const Material& material) {
   glDepthMask(material.ZWrite() ? GL_TRUE : GL_FALSE);
 }
 
-void Renderer::DrawMeshBatch(const DrawBatch& batch) {
+void Renderer::DrawMeshBatch(GlProgram& program, const DrawBatch& batch) {
   const Material& material = *batch.material;
-  mesh_->Set("uLit", material.GetShader().program == "Unlit" ? 0 : 1);
-  mesh_->Set("uColor", material.color);
-  mesh_->Set("uTexOffset", material.mainTextureOffset);
-  mesh_->Set("uTexScale", material.mainTextureScale);
+  program.Set("uLit", material.GetShader().program == "Unlit" ? 0 : 1);
+  program.Set("uColor", material.color);
+  program.Set("uTexOffset", material.mainTextureOffset);
+  program.Set("uTexScale", material.mainTextureScale);
   glBindTexture(GL_TEXTURE_2D, textures_->Get(material.mainTexture));
   ApplyBlend(material);
 
@@ -352,6 +353,14 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
   mesh_->Set("uFogMode", settings.fog ? int(settings.fogMode) + 1 : 0);
   mesh_->Set("uFogColor", settings.fogColor);
   mesh_->Set("uFog", Vec3(settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance));
+  // The sky shows the brightest light as its sun.
+  sky_->Use();
+  sky_->Set("uViewProjection", viewProjection);
+  sky_->Set("uTexture", 0);
+  sky_->Set("uSunDirection", lights.empty() ? Vec3(0, -1, 0) : -lights[0]->direction());
+  sky_->Set("uSunColor", lights.empty() ? Vec3(0) : Vec3(lights[0]->color) * lights[0]->intensity);
+  sky_->Set("uFogMode", settings.fog ? int(settings.fogMode) + 1 : 0);
+  sky_->Set("uFogColor", settings.fogColor);
   colored_->Use();
   colored_->Set("uViewProjection", viewProjection);
   label_->Use();
@@ -365,9 +374,15 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
   glFrontFace(GL_CW);  // front faces wind clockwise in this left-handed space
   glActiveTexture(GL_TEXTURE0);
   for (const DrawBatch& batch : list_.batches()) {
-    if (batch.kind == DrawBatch::Kind::Mesh) {
+    if (batch.kind == DrawBatch::Kind::Mesh && batch.material->IsSky()) {
+      if (camera.orthographic) continue;  // a sky at infinity needs a perspective
+      sky_->Use();
+      glDisable(GL_CULL_FACE);  // seen from inside
+      DrawMeshBatch(*sky_, batch);
+      glEnable(GL_CULL_FACE);
+    } else if (batch.kind == DrawBatch::Kind::Mesh) {
       mesh_->Use();
-      DrawMeshBatch(batch);
+      DrawMeshBatch(*mesh_, batch);
     } else {
       (batch.kind == DrawBatch::Kind::Label ? label_ : colored_)->Use();
       glDisable(GL_CULL_FACE);

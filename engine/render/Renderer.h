@@ -1,7 +1,7 @@
 #pragma once
 // Draws the scene through OpenGL 3.3 core (shaders within GLSL ES 3.00) in the render phase:
-// each enabled camera by depth, its draw list (instanced opaque meshes, then blended meshes,
-// particles, trails and texts in the world back to front) lit by the brightest directional
+// each enabled camera by depth, its draw list (the sky, instanced opaque meshes, then blended
+// meshes, particles, trails and texts in the world back to front) lit by the brightest directional
 // lights with the scene's ambient colour and fog; then the cameras' image passes; then the user
 // interface.
 // Needs a current GL context (Window::Open); headless runs simply have no Renderer. It may
@@ -59,12 +59,12 @@ class Renderer : public EngineSystem {
   GpuMesh& Upload(const Mesh& mesh);
   void EnsureTargets(int width, int height);
   void DrawCamera(Camera& camera, bool first);
-  void DrawMeshBatch(const DrawBatch& batch);
+  void DrawMeshBatch(GlProgram& program, const DrawBatch& batch);
   void DrawDynamic(const DrawBatch& batch, const Camera& camera);
   void ApplyBlend(const Material& material);
   void RunImagePasses(const std::vector<Camera*>& cameras);
 
-  std::unique_ptr<GlProgram> mesh_, colored_, label_, blit_, fog_;
+  std::unique_ptr<GlProgram> mesh_, sky_, colored_, label_, blit_, fog_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<UiRenderer> ui_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;

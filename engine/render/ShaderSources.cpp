@@ -71,6 +71,54 @@ void main() {
 }
 )";
 
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+uniform mat4 uViewProjection;
+out vec3 vDirection;
+void main() {
+  vDirection = mat3(aModel0.xyz, aModel1.xyz, aModel2.xyz) * aPosition;
+  // A direction, not a point: the sky stays put as the eye moves, and lies on the far plane.
+  vec4 clip = uViewProjection * vec4(vDirection, 0.0);
+  gl_Position = vec4(clip.xy, clip.w * 0.99999, clip.w);
+}
+)";
+
+const char* const kSkyFragment = R"(
+precision highp float;
+in vec3 vDirection;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec2 uTexOffset;
+uniform vec2 uTexScale;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;      // zero for no sun
+uniform int uFogMode;
+uniform vec4 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec3 dir = normalize(vDirection);
+  float height = clamp(dir.y, 0.0, 1.0);
+  vec2 uv = vec2(uTexOffset.x, clamp(height * uTexScale.y + uTexOffset.y, 0.02, 0.98));
+  vec3 color = (texture(uTexture, uv) * uColor).rgb;
+
+  float night = 1.0 - smoothstep(0.06, 0.3, dot(color, vec3(0.3, 0.59, 0.11)));
+  vec3 cell = floor(dir * 260.0);
+  float star = fract(sin(dot(cell, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
+  color += vec3(0.9) * step(0.9975, star) * night * smoothstep(0.02, 0.25, dir.y);
+
+  float toSun = max(dot(dir, uSunDirection), 0.0);
+  float up = smoothstep(-0.08, 0.04, uSunDirection.y);
+  color += uSunColor * up * (smoothstep(0.9993, 0.9996, toSun) * 2.0 + pow(toSun, 300.0) * 0.6 +
+                             pow(toSun, 12.0) * 0.12);
+
+  if (uFogMode > 0) color = mix(uFogColor.rgb, color, smoothstep(0.0, 0.18, dir.y));
+  fragColor = vec4(color, 1.0);
+}
+)";
+
 const char* const kColoredVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;

@@ -6,6 +6,11 @@ namespace engine::shaderSources {
 // Meshes, instanced: per-instance model matrix and tint; lit or unlit, textured, fogged.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The sky, at infinity behind everything: its texture read across at the time of day (the
+// material's texture offset) and up by the height of the view direction, fading into the fog
+// at the horizon, with the sun's disc and, in a dark sky, stars.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 // Particles and trails: world-space vertices with their own colour.
 extern const char* const kColoredVertex;
 extern const char* const kColoredFragment;

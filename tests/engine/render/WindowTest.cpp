@@ -321,5 +321,44 @@ TEST_F(OnScreen, MouseReachesInput) {
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
 }
 
+TEST_F(OnScreen, TheSkyShowsItsTextureAtTheTimeOfDayBehindEverythingWithTheSun) {
+  // Two columns: red before the middle of the day's texture, pale blue after it.
+  const unsigned char pixels[] = {255, 0, 0, 80, 80, 255, 255, 0, 0, 80, 80, 255};
+  ASSERT_TRUE(stbi_write_png((assets / "sky.png").string().c_str(), 2, 2, 3, pixels, 6));
+  Write("shaders/sky.json", R"({"type": "Shader", "program": "Sky"})");
+  // The sky's object stands far off and small: a sky surrounds the eye all the same.
+  Load(R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+      {"name": "Box", "position": [0, 0, 4], "components": [{"type": "MeshFilter", "primitive": "Box"},
+          {"type": "MeshRenderer", "materials": [{"color": [0, 1, 0, 1], "shader": null}]}]},
+      {"name": "Sky", "position": [500, 0, -300], "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+          {"type": "MeshRenderer", "materials": [{"shader": "shaders/sky.json",
+                                                 "mainTexture": "sky.png",
+                                                 "mainTextureOffset": [0.25, 0]}]}]}]})");
+  auto channels = [](unsigned p) { return glm::ivec3(p >> 24, (p >> 16) & 255, (p >> 8) & 255); };
+  Material& sky = *engine.scene().Find("Sky")->GetComponent<MeshRenderer>()->GetSharedMaterial();
+  engine.Frame(1 / 60.f);
+  Screenshot::Image morning = Screenshot::Capture();
+  EXPECT_EQ(channels(morning.Pixel(20, 20)), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(channels(morning.Pixel(300, 220)), glm::ivec3(255, 0, 0)) << "below the horizon too";
+  EXPECT_GT(channels(morning.Pixel(160, 120)).g, 50) << "the box stands before the sky";
+  EXPECT_LT(channels(morning.Pixel(160, 120)).r, 50);
+
+  sky.mainTextureOffset = {0.75f, 0};
+  // A sun ahead, 10 degrees up.
+  GameObject& sun = engine.scene().CreateObject("Sun");
+  sun.transform().SetEulerAngles({10, 180, 0});
+  sun.AddComponent<Light>()->intensity = 1;
+  engine.Frame(1 / 60.f);
+  Screenshot::Image evening = Screenshot::Capture();
+  const glm::ivec3 corner = channels(evening.Pixel(20, 20));  // with a little of the sun's glow
+  EXPECT_NEAR(corner.r, 80, 8);
+  EXPECT_EQ(corner.b, 255);
+  const glm::ivec3 disc = channels(evening.Pixel(160, 83));
+  EXPECT_GT(disc.r, 200) << "the sun's disc";
+  EXPECT_GT(disc.g, 200);
+  window->SwapBuffers();
+}
+
 }  // namespace
 }  // namespace engine
