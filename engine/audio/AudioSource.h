@@ -4,8 +4,8 @@
 // lists, so attacks, hits and clicks sound without code:
 //
 //   "onAttack": [{"target": "Rifle", "method": "AudioSource.Play"}]
-//   "defeatEvent": [{"target": "Voice", "method": "AudioSource.PlayOneShot",
-//                    "arg": "sounds/zombie_defeat.json"}]
+//   "onClick": [{"target": "Tap Sound", "method": "AudioSource.PlayOneShot",
+//                "arg": "sounds/card.json"}]
 //
 // With repeatMax set it plays by itself every repeatMin to repeatMax seconds of game time
 // (first after a random part of repeatMax, so a crowd does not sound in step), until Stop.

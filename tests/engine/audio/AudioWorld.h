@@ -1,6 +1,6 @@
 #pragma once
 // A tiny world for sound tests: a listener at the origin facing +Z, a mixer pulled like the
-// sound device, clips written inline, and measures of what came out.
+// sound device, and clips written inline.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "AudioCapture.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -31,24 +32,6 @@ inline std::unique_ptr<SoundClip> ReadClip(const char* json) {
   clip->OnLoaded(ctx);
   return clip;
 }
-
-// Stereo frames, left and right interleaved.
-struct Stereo {
-  std::vector<float> samples;
-  size_t frames() const { return samples.size() / 2; }
-  float At(size_t frame, int channel) const { return samples[2 * frame + channel]; }
-  // The loudest sample of a channel between two times in seconds.
-  float Peak(int channel, float from = 0, float to = 1e9f) const {
-    float peak = 0;
-    for (size_t f = Frame(from); f < std::min(frames(), Frame(to)); ++f)
-      peak = std::max(peak, std::abs(At(f, channel)));
-    return peak;
-  }
-  float Peak() const { return std::max(Peak(0), Peak(1)); }
-  static size_t Frame(float seconds) {
-    return size_t(std::lround(seconds * AudioMixer::kSampleRate));
-  }
-};
 
 class AudioWorld : public ::testing::Test {
  protected:
@@ -79,17 +62,7 @@ class AudioWorld : public ::testing::Test {
     s->clip = clip;
     return *s;
   }
-  // Frames of 1/60 s, each followed by its share of sound, as the device pulls it.
-  Stereo Run(float seconds) {
-    Stereo out;
-    std::vector<float> block(2 * AudioMixer::kSampleRate / 60);
-    for (long i = std::lround(seconds * 60); i > 0; --i) {
-      engine.Frame(1 / 60.f);
-      mixer.Render(block);
-      out.samples.insert(out.samples.end(), block.begin(), block.end());
-    }
-    return out;
-  }
+  Stereo Run(float seconds) { return Record(engine, seconds); }
   Stereo Render(float seconds) {
     Stereo out;
     out.samples.resize(2 * Stereo::Frame(seconds));
