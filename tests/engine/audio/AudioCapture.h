@@ -1,6 +1,6 @@
 #pragma once
-// What a scene sounds like, captured as the sound device would pull it: frames of 1/60 s,
-// each followed by its share of the mix, and measures of the result.
+// What a scene sounds like, captured as the sound device would pull it: frames of the tests'
+// fixed length, each followed by its share of the mix, and measures of the result.
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "support/Stepping.h"
 
 namespace audiotest {
 
@@ -48,9 +49,9 @@ inline Stereo Record(engine::Engine& engine, float seconds) {
   engine::AudioMixer& mixer = engine.System<engine::AudioMixer>();
   mixer.pulled = true;
   Stereo out;
-  std::vector<float> block(2 * engine::AudioMixer::kSampleRate / 60);
-  for (long i = std::lround(seconds * 60); i > 0; --i) {
-    engine.Frame(1 / 60.f);
+  std::vector<float> block(2 * Stereo::Frame(support::kFrameSeconds));
+  for (long i = std::lround(seconds / support::kFrameSeconds); i > 0; --i) {
+    support::StepFrames(engine, 1);
     mixer.Render(block);
     out.samples.insert(out.samples.end(), block.begin(), block.end());
   }

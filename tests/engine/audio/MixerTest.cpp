@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include "AudioWorld.h"
+#include "support/Stepping.h"
 
 using namespace audiotest;
 
@@ -164,9 +165,9 @@ TEST(AudioHeadless, TimePassesWithoutAnOutputAndNoDeviceIsOpened) {
     source->Play();
     AudioMixer& mixer = engine.System<AudioMixer>();
     EXPECT_FALSE(mixer.pulled);
-    for (int i = 0; i < 25; ++i) engine.Frame(1 / 60.f);
+    support::StepFrames(engine, 25);
     EXPECT_TRUE(source->isPlaying());
-    for (int i = 0; i < 10; ++i) engine.Frame(1 / 60.f);
+    support::StepFrames(engine, 10);
     EXPECT_FALSE(source->isPlaying()) << "half a second has passed";
   }
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/SceneLoader.h"
 #include "game/core/GameManager.h"
+#include "support/Stepping.h"
 
 using audiotest::Record;
 
@@ -75,7 +76,7 @@ TEST(AmbienceAtNight, AWorldThatStartsAtNightStartsWithTheNightBed) {
   engine::Json world = engine::Json::parse(kWorld);
   world["objects"][0]["components"][0]["isNight"] = true;
   engine::LoadSceneJson(engine, world, "world.json");
-  engine.Frame(1 / 60.f);
+  support::StepFrames(engine, 1);
   auto* day = engine.scene().Find("Ambience/Day")->GetComponent<engine::AudioSource>();
   auto* night = engine.scene().Find("Ambience/Night")->GetComponent<engine::AudioSource>();
   EXPECT_NEAR(day->volume, 0.0f, 1e-6f);
