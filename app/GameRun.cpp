@@ -9,6 +9,8 @@
 
 #include "app/RunReport.h"
 #include "app/WorldLoader.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screenshot.h"
@@ -103,6 +105,8 @@ void GameRun::OpenWindow() {
   windowOptions.vsync = options_.vsync;
   window_ = engine::Window::Open(windowOptions);
   engine_.SetSystem(std::make_unique<engine::Renderer>());
+  // Sound comes with the window: a headless run opens no device.
+  engine_.SetSystem(std::make_unique<engine::AudioDevice>(engine_.System<engine::AudioMixer>()));
   gamepad_ = std::make_unique<Gamepad>();
   engine_.System<engine::Vibration>().rumble = [this](int ms) { gamepad_->Rumble(ms); };
 }

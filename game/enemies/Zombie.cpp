@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -42,6 +43,8 @@ LR_COMPONENT(Zombie) {
   type.Field("lootCount", &Zombie::lootCount);
   type.Field("lootLaunch", &Zombie::lootLaunch);
   type.Field("xpForKill", &Zombie::xpForKill);
+  type.Field("voice", &Zombie::voice);
+  type.Field("defeatSound", &Zombie::defeatSound);
   type.Method("GetDamage", &Zombie::GetDamage);
 }
 
@@ -93,6 +96,8 @@ engine::Routine Zombie::Defeat() {
     rb->SetVelocity(Vec3(0.0f));
   }
   defeatEvent.Invoke();
+  if (voice) voice->Stop();
+  if (defeatSound) defeatSound->Play();
   GlobalEventManager::SendEnemyKilled(type);
   ReleaseAsTarget();
   if (anim) {

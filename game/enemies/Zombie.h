@@ -12,6 +12,7 @@
 
 namespace engine {
 class Animator;
+class AudioSource;
 class Collider;
 class Rigidbody;
 }  // namespace engine
@@ -36,6 +37,8 @@ class Zombie : public engine::Component {
   int lootCount = 1;
   float lootLaunch = 1;
   int xpForKill = 1;
+  engine::Ref<engine::AudioSource> voice;  // its groans, silenced at its defeat
+  engine::Ref<engine::AudioSource> defeatSound;
 
   void Start() override;
 

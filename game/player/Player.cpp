@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -41,6 +42,8 @@ LR_COMPONENT(Player) {
   type.Field("money", &Player::money);
   type.Field("controller", &Player::controller);
   type.Field("tooHigh", &Player::tooHigh);
+  type.Field("hurtSound", &Player::hurtSound);
+  type.Field("defeatSound", &Player::defeatSound);
   type.Method("LevelUp", &Player::LevelUp);
   type.Method("Heal", &Player::Heal);
   type.Method("Damage", &Player::Damage);
@@ -135,11 +138,13 @@ void Player::Damage(int hp) {
   TweenHealthBar(static_cast<float>(hp) / maxHealth * 1.25f);
   // Every hit restarts the full regeneration interval.
   regeneration = regenerationRate;
+  if (health > 0 && hurtSound) hurtSound->Play();
   if (health <= 0) engine::Routines::Start(Defeat(), &gameObject());
 }
 
 engine::Routine Player::Defeat() {
   isDefeated = true;
+  if (defeatSound) defeatSound->Play();
   FreezeCharacter();
   co_await engine::WaitSeconds(2.825);
 

@@ -10,6 +10,10 @@
 #include "engine/routine/Routine.h"
 #include "game/player/PlayerUpgrades.h"
 
+namespace engine {
+class AudioSource;
+}
+
 class PlayerController;
 
 class Player : public engine::Component {
@@ -37,6 +41,8 @@ class Player : public engine::Component {
   int money = 0;
   engine::Ref<PlayerController> controller;
   engine::Ref<engine::GameObject> tooHigh;
+  engine::Ref<engine::AudioSource> hurtSound;  // a hit it lives through
+  engine::Ref<engine::AudioSource> defeatSound;
 
   void Awake() override;
   void Start() override;

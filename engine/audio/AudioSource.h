@@ -1,0 +1,66 @@
+#pragma once
+// A sound that comes from an object: its clip plays at the object (and follows it) or, when
+// not spatial, everywhere alike (the interface, ambient beds). Play is bindable from event
+// lists, so attacks, hits and clicks sound without code:
+//
+//   "onAttack": [{"target": "Rifle", "method": "AudioSource.Play"}]
+//   "onClick": [{"target": "Tap Sound", "method": "AudioSource.PlayOneShot",
+//                "arg": "sounds/card.json"}]
+//
+// With repeatMax set it plays by itself every repeatMin to repeatMax seconds of game time
+// (first after a random part of repeatMax, so a crowd does not sound in step), until Stop.
+
+#include <random>
+#include <string>
+
+#include "engine/audio/AudioGroup.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SoundClip;
+
+class AudioSource : public Component {
+ public:
+  SoundClip* clip = nullptr;
+  AudioGroup group = AudioGroup::Effects;
+  float volume = 1;  // read while its sounds play, so it can fade them
+  float pitch = 1;
+  float pitchSpread = 0;  // each play's pitch differs by up to this fraction either way
+  bool loop = false;
+  bool playOnAwake = false;  // plays whenever it is enabled
+  bool spatial = true;
+  float minDistance = 1;   // metres heard at full level
+  float maxDistance = 30;  // metres from which it is silent
+  float repeatMin = 0;     // seconds
+  float repeatMax = 0;     // seconds; 0 does not repeat
+
+  // Plays the clip, alongside sounds of earlier plays still ringing; a looping source
+  // restarts its one loop instead.
+  void Play();
+  // Silences every sound of this source and holds its repeats until the next Play.
+  void Stop();
+  // Plays another clip (a path below the assets folder) once, from this source.
+  void PlayOneShot(std::string clipPath);
+  bool isPlaying() const;
+
+  // A clip once at a point in the world, with no source to carry it: the one line for code
+  // that makes a sound where something happens (an explosion, a pickup).
+  static void PlayClipAtPoint(const std::string& clipPath, const Vec3& position, float volume = 1);
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Begin(const SoundClip& sound, bool loops);
+  float NextRepeat(float from);
+
+  float untilRepeat_ = 0;
+  bool held_ = false;
+  std::minstd_rand random_;
+};
+
+}  // namespace engine
