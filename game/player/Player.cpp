@@ -153,7 +153,7 @@ engine::Routine Player::Defeat() {
   health = maxHealth;
   co_await engine::WaitSeconds(0.725);
 
-  if (healthBar) Tween::ScaleX(*healthBar, healthBarMaxSize, 1);
+  TweenHealthBar(1);  // back to full
   isDefeated = false;
   ReadyMeleeWeapon();
 }
@@ -178,6 +178,9 @@ engine::Routine Player::HideTooHigh() {
 
 void Player::TweenHealthBar(float duration) {
   if (!healthBar) return;
+  // The bar moves on from where it stands: a shorter move started later would otherwise end
+  // first and leave the earlier one to finish at a health that no longer holds.
+  Tween::Kill(*healthBar);
   float size = healthBarMaxSize * static_cast<float>(health) / maxHealth;
   Tween::ScaleX(*healthBar, size, duration);
 }
