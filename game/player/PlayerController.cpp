@@ -147,8 +147,11 @@ void PlayerController::GetTouchInput() {
         // A second thumb on the left half may still become the look finger.
         if (touch.position.x < halfScreenWidth && leftFingerId == -1)
           leftFingerId = touch.fingerId;
-        else if (touchField && touchField->Pressed && rightFingerId == -1)
+        else if (touchField && touchField->Pressed && rightFingerId == -1) {
           rightFingerId = touch.fingerId;
+          // The last drag of a finger that flicked off the glass is no move of this one.
+          lookInput = Vec2(0.0f);
+        }
         break;
       case TouchPhase::Moved:
         if (touch.fingerId == rightFingerId && touchField)

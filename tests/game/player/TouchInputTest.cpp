@@ -91,6 +91,28 @@ TEST_F(MovementTest, TheLookFingerTurnsTheRootAndTheCameraWhileTheStandingModelK
   EXPECT_NEAR(Heading(player->transform()), turned, 0.01f);
 }
 
+TEST_F(MovementTest, AFingerLaidStillOnTheLookFieldAfterAFlickDoesNotTurnTheView) {
+  Load();
+  // A flick: the finger leaves the glass while still moving.
+  input.BeginTouch(1, kLookSpot);
+  Frame();
+  for (int i = 1; i <= 4; ++i) {
+    input.MoveTouch(1, kLookSpot + Vec2(60 * i, 0));
+    Frame();
+  }
+  input.EndTouch(1);
+  Frame();
+  ASSERT_EQ(player->rightFingerId, -1);
+  const float heading = Heading(player->transform());
+  ASSERT_GT(heading, 10) << "the flick turned the view";
+
+  input.BeginTouch(2, kLookSpot);
+  Frame();
+  ASSERT_EQ(player->rightFingerId, 2);
+  Frame(10);
+  EXPECT_NEAR(Heading(player->transform()), heading, 1e-3f) << "a still finger turns nothing";
+}
+
 TEST_F(MovementTest, RunningTheModelTurnsWithTheRoot) {
   Load();
   Push({0, 100});
