@@ -322,7 +322,11 @@ bool PlayerController::StepClimb() {
 }
 
 void PlayerController::StickToGround() {
-  if (!Probe(transform().position(), vec3::down, 0.1f))
+  // A hard landing may press the feet up to this far into the ground, and a ray that starts
+  // inside the ground does not find it: the ray starts that far above the feet and still
+  // reaches 0.1 below them.
+  constexpr float kSink = 0.1f;
+  if (!Probe(transform().position() + vec3::up * kSink, vec3::down, kSink + 0.1f))
     rb->SetPosition(rb->position() - vec3::up * (stepSmooth * deltaTime()));
 }
 

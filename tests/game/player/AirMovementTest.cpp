@@ -73,6 +73,29 @@ TEST_F(MovementTest, FallingAlmostStillTheJoystickSteersAtMostOfARun) {
   EXPECT_LT(Heading(*graphics), 0) << "the model turns toward the flight";
 }
 
+class DropTest : public MovementTest, public ::testing::WithParamInterface<float> {};
+
+// A hard landing may press the capsule a little into the ground; the ground below the feet
+// must still be found, or it is pushed on down every frame.
+TEST_P(DropTest, AfterADropTheCharacterStandsAndRunsOnTheGround) {
+  engine::Json world = engine::Json::parse(kWorld);
+  world["objects"][2]["position"] = {0, 0.03f + GetParam(), 0};
+  world["objects"][2]["components"][3]["stepSmooth"] = 3;  // as the shipped player
+  Load(world);
+  player->isFalling = true;
+  Seconds(1.5);
+  ASSERT_FALSE(player->isFalling) << "landed";
+  EXPECT_NEAR(Feet().y, 0.03f, 0.02f) << "standing";
+  Push({0, 120});
+  Seconds(1);
+  EXPECT_NEAR(Feet().y, 0.03f, 0.02f) << "running";
+  Lift();
+  Seconds(1);
+  EXPECT_NEAR(Feet().y, 0.03f, 0.02f) << "standing again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, DropTest, ::testing::Values(0.6f, 1.0f, 2.0f, 3.0f));
+
 struct Surface {
   const char* tag;
   bool lands;

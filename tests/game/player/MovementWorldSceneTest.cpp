@@ -62,6 +62,22 @@ TEST_F(ShippedWorldMovementTest, UpTheStepOntoTheLedgeAndOffItsFarEdge) {
   EXPECT_NEAR(controller->transform().position().y, 0.03f, 0.02f);
 }
 
+TEST_F(ShippedWorldMovementTest, AfterAThreeMetreDropThePlayerRunsOnTheGroundNotInIt) {
+  controller->rb->SetPosition({0, 3.03f, -5});
+  controller->isFalling = true;
+  Seconds(1.5);
+  ASSERT_FALSE(controller->isFalling);
+  const Vec2 stick = Spot("Canvas/Joystick");
+  input.BeginTouch(0, stick);
+  engine.Frame(1 / 60.f);
+  input.MoveTouch(0, stick + Vec2(0, -60));
+  Seconds(1);
+  EXPECT_NEAR(controller->transform().position().y, 0.03f, 0.02f);
+  input.EndTouch(0);
+  Seconds(0.5);
+  EXPECT_NEAR(controller->transform().position().y, 0.03f, 0.02f);
+}
+
 TEST_F(ShippedWorldMovementTest, TheRollAndJumpButtonsPlayTheirMoves) {
   Tap("Canvas/Roll Button", 1);
   Seconds(0.1);
