@@ -76,6 +76,9 @@ namespace {
 // Speeds and inputs below this count as zero.
 constexpr float kMoving = 0.01f;
 
+// A contact whose surface faces up at least this much (60 degrees of slope) bears the feet.
+constexpr float kGroundNormal = 0.5f;
+
 // Every probe of the movement looks at layer 0 only and passes through triggers.
 bool Probe(const Vec3& origin, const Vec3& direction, float length, RaycastHit* hit = nullptr) {
   RaycastHit ignored;
@@ -220,7 +223,10 @@ void PlayerController::FallingStep(float jx, float jy) {
 
 void PlayerController::ClimbingStep(float jx, float jy) {
   Vec3 direction = transform().right() * jx + transform().forward() * jy;
-  if (jx == 0 && jy == 0) direction = graphics->forward();
+  // With the thumb off, toward the wall being climbed: the model may not face it yet when the
+  // wall was touched beside it.
+  if (jx == 0 && jy == 0)
+    direction = climbing && climbing->helper ? climbing->helper->forward() : graphics->forward();
   if (Probe(transform().position(), direction, 1)) {
     ClimbTick();
     return;
@@ -341,10 +347,16 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
       collision.collider && !CanClimb(*collision.collider))
     return;
 
-  if (isFalling)
-    Land(collision.contacts.empty() ? transform().position() : collision.contacts.front().point);
-  else
+  if (!isFalling) {
     EndClimbing();
+    return;
+  }
+  // Only ground under the feet ends a fall: the face just leapt off, which the capsule comes
+  // back on touching, or an overhang struck with the head, is no landing.
+  const auto underfoot =
+      std::find_if(collision.contacts.begin(), collision.contacts.end(),
+                   [](const engine::ContactPoint& c) { return c.normal.y >= kGroundNormal; });
+  if (underfoot != collision.contacts.end()) Land(underfoot->point);
 }
 
 void PlayerController::Land(const Vec3& point) {
