@@ -272,6 +272,22 @@ TEST_F(ClimbTest, AWallTouchedBesideTheModelWithTheThumbOffIsClimbed) {
   EXPECT_GT(Feet().y, 1) << "on its way up";
 }
 
+// A first frame long enough for a physics step runs that step before any first-frame call,
+// with the wall already inside the climb trigger.
+TEST_F(ClimbTest, AWallInsideTheClimbTriggerAtLoadIsClimbedHoweverLongTheFirstFrame) {
+  for (float firstFrame : {1 / 60.f, 1 / 30.f, 0.1f}) {
+    SCOPED_TRACE(firstFrame);
+    engine::Json world = ClimbWorld();
+    AddWall(world, "Wall", "LOW", 0.45f, 12);
+    engine.ResetScene();
+    Load(world, firstFrame);
+    Seconds(1);
+    EXPECT_TRUE(player->isClimbing);
+    EXPECT_TRUE(climb()->inPosition);
+    EXPECT_GT(Feet().y, 1) << "on its way up";
+  }
+}
+
 TEST_F(ClimbTest, AnOverhangHoldsTheClimberInPlace) {
   engine::Json world = ClimbWorld();
   AddWall(world, "Wall", "LOW", 2, 12);
