@@ -38,6 +38,7 @@ LR_COMPONENT(Player) {
   type.Field("healthBarMaxSize", &Player::healthBarMaxSize);
   type.Field("isDefeated", &Player::isDefeated);
   type.Field("respawnLocation", &Player::respawnLocation);
+  type.Field("worldFloor", &Player::worldFloor);
   type.Field("money", &Player::money);
   type.Field("controller", &Player::controller);
   type.Field("tooHigh", &Player::tooHigh);
@@ -69,6 +70,10 @@ void Player::Update() {
       Heal(1);
     }
   }
+
+  // Off the world's edge or through a gap in it: back to the start as after a defeat.
+  if (!isDefeated && transform().position().y < worldFloor)
+    engine::Routines::Start(Defeat(), &gameObject());
 }
 
 void Player::AddMoney(int _money, bool showPreview) {

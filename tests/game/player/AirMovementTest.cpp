@@ -96,6 +96,36 @@ TEST_P(DropTest, AfterADropTheCharacterStandsAndRunsOnTheGround) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, DropTest, ::testing::Values(0.6f, 1.0f, 2.0f, 3.0f));
 
+TEST_F(MovementTest, RunningOffTheEdgeOfTheWorldRespawnsAtTheStartAsADefeatDoes) {
+  engine::Json world = engine::Json::parse(kWorld);
+  world["objects"][2]["position"] = {0, 0.03f, 27};  // three steps from the ground's edge
+  Load(world);
+  Player& stats = *player->player;
+  stats.Damage(4);
+  Push({0, 120});
+  Seconds(1);
+  ASSERT_TRUE(player->isFalling) << "off the edge";
+  Lift();
+
+  float lowest = Feet().y;
+  int respawns = 0;
+  Vec3 last = Feet();
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    Frame();
+    lowest = std::min(lowest, Feet().y);
+    respawns += glm::distance(Feet(), stats.respawnLocation) < 0.1f &&
+                glm::distance(last, stats.respawnLocation) > 1;
+    last = Feet();
+  }
+  EXPECT_GT(lowest, stats.worldFloor - 10) << "it fell no further than the world's floor";
+  EXPECT_EQ(respawns, 1);
+  EXPECT_NEAR(glm::distance(Feet(), Vec3(0, 0.03f, 27)), 0, 0.02f) << "standing at the start";
+  EXPECT_FALSE(player->isFalling);
+  EXPECT_FALSE(stats.isDefeated);
+  EXPECT_EQ(stats.health, stats.maxHealth);
+  EXPECT_NEAR(glm::length(Velocity()), 0, 1e-3f);
+}
+
 struct Surface {
   const char* tag;
   bool lands;
