@@ -78,6 +78,32 @@ TEST_F(ShippedWorldMovementTest, AfterAThreeMetreDropThePlayerRunsOnTheGroundNot
   EXPECT_NEAR(controller->transform().position().y, 0.03f, 0.02f);
 }
 
+class ShippedWorldEdgeTest : public ShippedWorld, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ShippedWorldEdgeTest, RunningToTheEdgeOfTheWorldThePlayerIsHeldOnTheGround) {
+  // 80 out from the start toward the ground's edge (at 100), facing outward, then a run of
+  // 8 s straight on.
+  controller->transform().SetEulerAngles({0, GetParam(), 0});
+  controller->rb->SetPosition(controller->transform().forward() * 80.f + engine::Vec3(0, 0.03f, 0));
+  const Vec2 stick = Spot("Canvas/Joystick");
+  input.BeginTouch(0, stick);
+  engine.Frame(1 / 60.f);
+  input.MoveTouch(0, stick + Vec2(0, 60));
+  float lowest = 1;
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    engine.Frame(1 / 60.f);
+    lowest = std::min(lowest, controller->transform().position().y);
+  }
+  const engine::Vec3 feet = controller->transform().position();
+  EXPECT_GT(lowest, 0) << "it never left the ground";
+  EXPECT_GT(std::max(std::abs(feet.x), std::abs(feet.z)), 95) << "it ran to the edge";
+  EXPECT_LT(std::max(std::abs(feet.x), std::abs(feet.z)), 100) << "and was held there";
+  EXPECT_FALSE(controller->isFalling);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headings, ShippedWorldEdgeTest,
+                         ::testing::Values(0.f, 90.f, 180.f, 270.f));
+
 TEST_F(ShippedWorldMovementTest, TheRollAndJumpButtonsPlayTheirMoves) {
   Tap("Canvas/Roll Button", 1);
   Seconds(0.1);
