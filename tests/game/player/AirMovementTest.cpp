@@ -96,6 +96,29 @@ TEST_P(DropTest, AfterADropTheCharacterStandsAndRunsOnTheGround) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, DropTest, ::testing::Values(0.6f, 1.0f, 2.0f, 3.0f));
 
+// Brushing the face of a cliff on the way down is no landing; its foot, of the same collider,
+// is.
+TEST_F(MovementTest, AFallDownTheFaceOfACliffLandsAtItsFoot) {
+  engine::Json world = engine::Json::parse(kWorld);
+  world["objects"].push_back(engine::Json::parse(R"({
+    "name": "Cliff", "tag": "Ground",
+    "components": [{"type": "MeshCollider",
+      "vertices": [[-4, 0.5, -4], [4, 0.5, -4], [4, 0.5, 1], [-4, 0.5, 1],
+                   [-4, 4, 1], [4, 4, 1]],
+      "indices": [0, 2, 1, 0, 3, 2, 3, 5, 2, 3, 4, 5]}]})"));
+  world["objects"][2]["position"] = {0, 3, 0.7f};  // touching the face
+  Load(world);
+  player->isFalling = true;
+  while (player->isFalling && engine.clock().time < 3) {
+    EXPECT_GT(Feet().y, 0.4f) << "not through the floor";
+    Frame();
+  }
+  EXPECT_FALSE(player->isFalling) << "landed";
+  EXPECT_LT(Feet().y, 0.6f) << "at its foot";
+  Seconds(0.5);
+  EXPECT_NEAR(Feet().y, 0.53f, 0.02f) << "standing there";
+}
+
 TEST_F(MovementTest, RunningOffTheEdgeOfTheWorldRespawnsAtTheStartAsADefeatDoes) {
   engine::Json world = engine::Json::parse(kWorld);
   world["objects"][2]["position"] = {0, 0.03f, 27};  // three steps from the ground's edge
