@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ShippedWorld.h"
 #include "engine/anim/Animator.h"
@@ -76,6 +77,25 @@ TEST_F(ShippedWorldMovementTest, AfterAThreeMetreDropThePlayerRunsOnTheGroundNot
   input.EndTouch(0);
   Seconds(0.5);
   EXPECT_NEAR(controller->transform().position().y, 0.03f, 0.02f);
+}
+
+// The player stands before the HUD: the look field must still measure a frame's drag before
+// the controller turns by it.
+TEST_F(ShippedWorldMovementTest, DISABLED_ADragOnTheLookFieldTurnsTheViewByEveryPixel) {
+  const Vec2 spot = Spot("Canvas/Look Field");
+  auto heading = [&] {
+    const engine::Vec3 f = controller->transform().forward();
+    return std::atan2(f.x, f.z) * engine::kRad2Deg;
+  };
+  const float start = heading();
+  input.BeginTouch(1, spot);
+  engine.Frame(1 / 60.f);
+  for (int i = 1; i <= 24; ++i) {
+    input.MoveTouch(1, spot + Vec2(10 * i, 0));
+    engine.Frame(1 / 60.f);
+  }
+  Seconds(0.2);
+  EXPECT_NEAR(heading() - start, 24, 0.01f);
 }
 
 class ShippedWorldEdgeTest : public ShippedWorld, public ::testing::WithParamInterface<float> {};
