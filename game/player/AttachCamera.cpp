@@ -120,7 +120,9 @@ engine::Routine AttachCamera::ShowRoutine(Vec3 point, bool waitOnStart, float st
   if (waitOnStart) co_await WaitSeconds(startTime);
 
   engine::Transform& self = transform();
-  if (target) difference = self.position() - target->position();
+  // A show that starts while another runs finds the camera out on its glide: the offset to
+  // follow at afterwards is the one the first show took.
+  if (showsRunning_++ == 0 && target) difference = self.position() - target->position();
   isActive = false;
   self.SetParent(nullptr, true);
   SetPlayerActive(false);
@@ -136,6 +138,7 @@ engine::Routine AttachCamera::ShowRoutine(Vec3 point, bool waitOnStart, float st
   engine::Tween::Move(self, home, time - 0.3f);
   co_await WaitSeconds(time - 0.15f);
 
+  --showsRunning_;
   isActive = true;
   PlayerController* controller = GameManager::instance && GameManager::instance->player
                                      ? GameManager::instance->player->controller.Get()

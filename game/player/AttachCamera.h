@@ -42,4 +42,6 @@ class AttachCamera : public engine::Component {
   engine::Routine ShowRoutine(engine::Vec3 point, bool waitOnStart, float startTime, float time,
                               float midTime);
   void SetPlayerActive(bool value);
+
+  int showsRunning_ = 0;
 };

@@ -79,11 +79,19 @@ Vec3 RingDirection(int i) {
 }  // namespace
 
 void FreeClimb::Start() {
-  helper = &gameObject().scene().CreateObject("Climb Helper").transform();
-  if (PlayerController* controller = Controller()) graphics = controller->graphics;
+  Prepare();
+}
+
+// A physics step may come before the first frame (a long first frame runs one first), and
+// with it a wall already inside the climb trigger.
+void FreeClimb::Prepare() {
+  if (!helper) helper = &gameObject().scene().CreateObject("Climb Helper").transform();
+  if (!graphics)
+    if (PlayerController* controller = Controller()) graphics = controller->graphics;
 }
 
 bool FreeClimb::CheckForClimb() {
+  Prepare();
   if (!graphics || !helper) return false;
   const Vec3 root = transform().position();
   const Vec3 origin = graphics->position() + vec3::up * 0.1f;

@@ -43,6 +43,7 @@ class FreeClimb : public engine::Component {
   void CancelClimb();
 
  private:
+  void Prepare();
   void GetInPosition();
   bool CanMove(const engine::Vec3& moveDir);
   engine::Vec3 PosWithOffset(const engine::Vec3& origin, const engine::Vec3& target) const;

@@ -39,6 +39,7 @@ LR_COMPONENT(Player) {
   type.Field("healthBarMaxSize", &Player::healthBarMaxSize);
   type.Field("isDefeated", &Player::isDefeated);
   type.Field("respawnLocation", &Player::respawnLocation);
+  type.Field("worldFloor", &Player::worldFloor);
   type.Field("money", &Player::money);
   type.Field("controller", &Player::controller);
   type.Field("tooHigh", &Player::tooHigh);
@@ -72,6 +73,10 @@ void Player::Update() {
       Heal(1);
     }
   }
+
+  // Off the world's edge or through a gap in it: back to the start as after a defeat.
+  if (!isDefeated && transform().position().y < worldFloor)
+    engine::Routines::Start(Defeat(), &gameObject());
 }
 
 void Player::AddMoney(int _money, bool showPreview) {
@@ -158,7 +163,7 @@ engine::Routine Player::Defeat() {
   health = maxHealth;
   co_await engine::WaitSeconds(0.725);
 
-  if (healthBar) Tween::ScaleX(*healthBar, healthBarMaxSize, 1);
+  TweenHealthBar(1);  // back to full
   isDefeated = false;
   ReadyMeleeWeapon();
 }
@@ -183,6 +188,9 @@ engine::Routine Player::HideTooHigh() {
 
 void Player::TweenHealthBar(float duration) {
   if (!healthBar) return;
+  // The bar moves on from where it stands: a shorter move started later would otherwise end
+  // first and leave the earlier one to finish at a health that no longer holds.
+  Tween::Kill(*healthBar);
   float size = healthBarMaxSize * static_cast<float>(health) / maxHealth;
   Tween::ScaleX(*healthBar, size, duration);
 }

@@ -38,6 +38,7 @@ class Player : public engine::Component {
   float healthBarMaxSize = 0;
   bool isDefeated = false;
   engine::Vec3 respawnLocation{0};
+  float worldFloor = -50;  // below it the character has fallen out of the world
   int money = 0;
   engine::Ref<PlayerController> controller;
   engine::Ref<engine::GameObject> tooHigh;

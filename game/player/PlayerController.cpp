@@ -76,6 +76,9 @@ namespace {
 // Speeds and inputs below this count as zero.
 constexpr float kMoving = 0.01f;
 
+// A contact whose surface faces up at least this much (60 degrees of slope) bears the feet.
+constexpr float kGroundNormal = 0.5f;
+
 // Every probe of the movement looks at layer 0 only and passes through triggers.
 bool Probe(const Vec3& origin, const Vec3& direction, float length, RaycastHit* hit = nullptr) {
   RaycastHit ignored;
@@ -147,8 +150,11 @@ void PlayerController::GetTouchInput() {
         // A second thumb on the left half may still become the look finger.
         if (touch.position.x < halfScreenWidth && leftFingerId == -1)
           leftFingerId = touch.fingerId;
-        else if (touchField && touchField->Pressed && rightFingerId == -1)
+        else if (touchField && touchField->Pressed && rightFingerId == -1) {
           rightFingerId = touch.fingerId;
+          // The last drag of a finger that flicked off the glass is no move of this one.
+          lookInput = Vec2(0.0f);
+        }
         break;
       case TouchPhase::Moved:
         if (touch.fingerId == rightFingerId && touchField)
@@ -217,7 +223,10 @@ void PlayerController::FallingStep(float jx, float jy) {
 
 void PlayerController::ClimbingStep(float jx, float jy) {
   Vec3 direction = transform().right() * jx + transform().forward() * jy;
-  if (jx == 0 && jy == 0) direction = graphics->forward();
+  // With the thumb off, toward the wall being climbed: the model may not face it yet when the
+  // wall was touched beside it.
+  if (jx == 0 && jy == 0)
+    direction = climbing && climbing->helper ? climbing->helper->forward() : graphics->forward();
   if (Probe(transform().position(), direction, 1)) {
     ClimbTick();
     return;
@@ -319,7 +328,11 @@ bool PlayerController::StepClimb() {
 }
 
 void PlayerController::StickToGround() {
-  if (!Probe(transform().position(), vec3::down, 0.1f))
+  // A hard landing may press the feet up to this far into the ground, and a ray that starts
+  // inside the ground does not find it: the ray starts that far above the feet and still
+  // reaches 0.1 below them.
+  constexpr float kSink = 0.1f;
+  if (!Probe(transform().position() + vec3::up * kSink, vec3::down, kSink + 0.1f))
     rb->SetPosition(rb->position() - vec3::up * (stepSmooth * deltaTime()));
 }
 
@@ -334,10 +347,16 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
       collision.collider && !CanClimb(*collision.collider))
     return;
 
-  if (isFalling)
-    Land(collision.contacts.empty() ? transform().position() : collision.contacts.front().point);
-  else
+  if (!isFalling) {
     EndClimbing();
+    return;
+  }
+  // Only ground under the feet ends a fall: the face just leapt off, which the capsule comes
+  // back on touching, or an overhang struck with the head, is no landing.
+  const auto underfoot =
+      std::find_if(collision.contacts.begin(), collision.contacts.end(),
+                   [](const engine::ContactPoint& c) { return c.normal.y >= kGroundNormal; });
+  if (underfoot != collision.contacts.end()) Land(underfoot->point);
 }
 
 void PlayerController::Land(const Vec3& point) {

@@ -73,6 +73,82 @@ TEST_F(MovementTest, FallingAlmostStillTheJoystickSteersAtMostOfARun) {
   EXPECT_LT(Heading(*graphics), 0) << "the model turns toward the flight";
 }
 
+class DropTest : public MovementTest, public ::testing::WithParamInterface<float> {};
+
+// A hard landing may press the capsule a little into the ground; the ground below the feet
+// must still be found, or it is pushed on down every frame.
+TEST_P(DropTest, AfterADropTheCharacterStandsAndRunsOnTheGround) {
+  engine::Json world = engine::Json::parse(kWorld);
+  world["objects"][2]["position"] = {0, 0.03f + GetParam(), 0};
+  world["objects"][2]["components"][3]["stepSmooth"] = 3;  // as the shipped player
+  Load(world);
+  player->isFalling = true;
+  Seconds(1.5);
+  ASSERT_FALSE(player->isFalling) << "landed";
+  EXPECT_NEAR(Feet().y, 0.03f, 0.02f) << "standing";
+  Push({0, 120});
+  Seconds(1);
+  EXPECT_NEAR(Feet().y, 0.03f, 0.02f) << "running";
+  Lift();
+  Seconds(1);
+  EXPECT_NEAR(Feet().y, 0.03f, 0.02f) << "standing again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, DropTest, ::testing::Values(0.6f, 1.0f, 2.0f, 3.0f));
+
+// Brushing the face of a cliff on the way down is no landing; its foot, of the same collider,
+// is.
+TEST_F(MovementTest, AFallDownTheFaceOfACliffLandsAtItsFoot) {
+  engine::Json world = engine::Json::parse(kWorld);
+  world["objects"].push_back(engine::Json::parse(R"({
+    "name": "Cliff", "tag": "Ground",
+    "components": [{"type": "MeshCollider",
+      "vertices": [[-4, 0.5, -4], [4, 0.5, -4], [4, 0.5, 1], [-4, 0.5, 1],
+                   [-4, 4, 1], [4, 4, 1]],
+      "indices": [0, 2, 1, 0, 3, 2, 3, 5, 2, 3, 4, 5]}]})"));
+  world["objects"][2]["position"] = {0, 3, 0.7f};  // touching the face
+  Load(world);
+  player->isFalling = true;
+  while (player->isFalling && engine.clock().time < 3) {
+    EXPECT_GT(Feet().y, 0.4f) << "not through the floor";
+    Frame();
+  }
+  EXPECT_FALSE(player->isFalling) << "landed";
+  EXPECT_LT(Feet().y, 0.6f) << "at its foot";
+  Seconds(0.5);
+  EXPECT_NEAR(Feet().y, 0.53f, 0.02f) << "standing there";
+}
+
+TEST_F(MovementTest, RunningOffTheEdgeOfTheWorldRespawnsAtTheStartAsADefeatDoes) {
+  engine::Json world = engine::Json::parse(kWorld);
+  world["objects"][2]["position"] = {0, 0.03f, 27};  // three steps from the ground's edge
+  Load(world);
+  Player& stats = *player->player;
+  stats.Damage(4);
+  Push({0, 120});
+  Seconds(1);
+  ASSERT_TRUE(player->isFalling) << "off the edge";
+  Lift();
+
+  float lowest = Feet().y;
+  int respawns = 0;
+  Vec3 last = Feet();
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    Frame();
+    lowest = std::min(lowest, Feet().y);
+    respawns += glm::distance(Feet(), stats.respawnLocation) < 0.1f &&
+                glm::distance(last, stats.respawnLocation) > 1;
+    last = Feet();
+  }
+  EXPECT_GT(lowest, stats.worldFloor - 10) << "it fell no further than the world's floor";
+  EXPECT_EQ(respawns, 1);
+  EXPECT_NEAR(glm::distance(Feet(), Vec3(0, 0.03f, 27)), 0, 0.02f) << "standing at the start";
+  EXPECT_FALSE(player->isFalling);
+  EXPECT_FALSE(stats.isDefeated);
+  EXPECT_EQ(stats.health, stats.maxHealth);
+  EXPECT_NEAR(glm::length(Velocity()), 0, 1e-3f);
+}
+
 struct Surface {
   const char* tag;
   bool lands;

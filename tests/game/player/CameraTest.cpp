@@ -235,6 +235,24 @@ TEST_F(CameraTest, TwoShowsAtOnceBothRunAndEachReleasesThePlayerAtItsEnd) {
   EXPECT_TRUE(controller->isActive) << "so has the second";
 }
 
+TEST_F(CameraTest, AfterTwoOverlappingShowsTheCameraFollowsAtItsOffsetFromBefore) {
+  RunToFrame(150);
+  const Vec3 offset = camera->difference;
+  camera->Show(well->transform().position());
+  Seconds(1);  // the first show is gliding out
+  camera->Show(well->transform().position());
+  Seconds(6);
+  ASSERT_TRUE(camera->isActive);
+  EXPECT_NEAR(glm::distance(camera->difference, offset), 0, 1e-4f);
+  EXPECT_NEAR(glm::distance(CameraPosition(), mount->transform().position() + offset), 0, 1e-4f);
+
+  // And a show started after both have ended is seen from there too.
+  camera->Show(well->transform().position());
+  Seconds(2.5);
+  Vec3 out = well->transform().position() + offset * 1.5f - engine::vec3::up;
+  EXPECT_NEAR(glm::distance(CameraPosition(), out), 0, 0.01f);
+}
+
 TEST(ShippedWorldCameraTest, TheMainCameraRidesTheCameraMountAndFollowsTheRunningPlayer) {
   engine::Engine engine;
   engine.assetsDirectory = LR_SOURCE_DIR "/assets";

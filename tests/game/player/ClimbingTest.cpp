@@ -207,6 +207,87 @@ TEST_F(ClimbTest, PushingTheJoystickAwayLeapsOffTheWall) {
   EXPECT_FALSE(player->isClimbing);
 }
 
+struct LeapCase {
+  const char* name;
+  float face;
+  float offsetFromWall;
+  float overhang;  // the underside of a roof over the climber's back, or 0 for none
+  float rise;      // at least
+};
+void PrintTo(const LeapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LeapTest : public ClimbTest, public ::testing::WithParamInterface<LeapCase> {};
+
+// The capsule comes back on touching the face it hung at, or strikes an overhang with the
+// head: neither is ground under the feet, and the leap flies on until it comes down.
+TEST_P(LeapTest, ALeapOffTheWallFliesUntilItComesDownOnTheGround) {
+  const LeapCase& c = GetParam();
+  engine::Json world = ClimbWorld();
+  AddWall(world, "Wall", "LOW", c.face, 12);
+  if (c.overhang > 0)
+    AddBox(world, "Overhang", "Ground Building", {0, c.overhang + 0.15f, c.face - 2}, {8, 0.3f, 4});
+  Load(world);
+  climb()->offsetFromWall = c.offsetFromWall;
+  Push(kUp);
+  Until([&] { return Feet().y > 1.5f; }, 3);
+  const Vec3 leapt = Feet();
+
+  Push(kAway);
+  ASSERT_TRUE(player->isFalling);
+  float highest = Feet().y;
+  while (player->isFalling && Feet().y > 0.2f) {
+    highest = std::max(highest, Feet().y);
+    Frame();
+    if (engine.clock().time > 20) break;
+  }
+  EXPECT_GT(highest - leapt.y, c.rise) << "it rose";
+  EXPECT_TRUE(player->isFalling) << "no landing until it is down, at " << Feet().y;
+  Until([&] { return !player->isFalling; }, 2);
+  EXPECT_NEAR(Feet().y, 0, 0.1f) << "down on the ground";
+  EXPECT_LT(Feet().z, leapt.z - 2) << "well away from the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaps, LeapTest,
+                         ::testing::Values(
+                             // Held one capsule radius off this face, the capsule comes back
+                             // on touching it.
+                             LeapCase{"held a radius off", 3.3f, 0.3f, 0, 1.8f},
+                             LeapCase{"held closer than a radius", 2, 0.25f, 0, 1.8f},
+                             LeapCase{"under an overhang", 2, 0.3f, 4, 0.3f}));
+
+TEST_F(ClimbTest, AWallTouchedBesideTheModelWithTheThumbOffIsClimbed) {
+  engine::Json world = ClimbWorld();
+  world["objects"].push_back(engine::Json::parse(R"({
+    "name": "East", "tag": "Wall", "position": [4.45, 4, 0],
+    "components": [{"type": "BoxCollider", "size": [8, 8, 8]}, {"type": "Wall"}]})"));
+  Load(world);
+  Until([&] { return player->isClimbing; }, 1);
+  Seconds(1);
+  EXPECT_TRUE(player->isClimbing) << "no leap off";
+  EXPECT_FALSE(player->isFalling);
+  EXPECT_NEAR(Heading(*graphics), 90, 2) << "the model turned to the wall";
+  EXPECT_NEAR(Feet().x, 0.45f - 0.3f, 1e-3f);
+  EXPECT_GT(Feet().y, 1) << "on its way up";
+}
+
+// A first frame long enough for a physics step runs that step before any first-frame call,
+// with the wall already inside the climb trigger.
+TEST_F(ClimbTest, AWallInsideTheClimbTriggerAtLoadIsClimbedHoweverLongTheFirstFrame) {
+  for (float firstFrame : {1 / 60.f, 1 / 30.f, 0.1f}) {
+    SCOPED_TRACE(firstFrame);
+    engine::Json world = ClimbWorld();
+    AddWall(world, "Wall", "LOW", 0.45f, 12);
+    engine.ResetScene();
+    Load(world, firstFrame);
+    Seconds(1);
+    EXPECT_TRUE(player->isClimbing);
+    EXPECT_TRUE(climb()->inPosition);
+    EXPECT_GT(Feet().y, 1) << "on its way up";
+  }
+}
+
 TEST_F(ClimbTest, AnOverhangHoldsTheClimberInPlace) {
   engine::Json world = ClimbWorld();
   AddWall(world, "Wall", "LOW", 2, 12);

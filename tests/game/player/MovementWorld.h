@@ -116,14 +116,14 @@ class MovementTest : public ::testing::Test {
   MovementTest() { engine.assetsDirectory = LR_SOURCE_DIR "/assets"; }
 
   // Loads the world (after the test has changed it, if it likes) and runs the first frame.
-  void Load(const engine::Json& world = engine::Json::parse(kWorld)) {
+  void Load(const engine::Json& world = engine::Json::parse(kWorld), float firstFrame = 1 / 60.f) {
     input.SetScreenSize(screen.x, screen.y);
     engine::LoadSceneJson(engine, world, "movement.json");
     player = Find("Player").GetComponent<PlayerController>();
     rb = player->rb.Get();
     graphics = player->graphics.Get();
     anim = player->anim.Get();
-    Frame();
+    engine.Frame(firstFrame);
   }
   // An extra box in the world, before Load: its top face at `top`.
   static void AddBox(engine::Json& world, const std::string& name, const std::string& tag,

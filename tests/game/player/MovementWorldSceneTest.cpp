@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ShippedWorld.h"
 #include "engine/anim/Animator.h"
@@ -61,6 +62,67 @@ TEST_F(ShippedWorldMovementTest, UpTheStepOntoTheLedgeAndOffItsFarEdge) {
   EXPECT_GT(controller->transform().position().z, 16);
   EXPECT_NEAR(controller->transform().position().y, 0.03f, 0.02f);
 }
+
+TEST_F(ShippedWorldMovementTest, AfterAThreeMetreDropThePlayerRunsOnTheGroundNotInIt) {
+  controller->rb->SetPosition({0, 3.03f, -5});
+  controller->isFalling = true;
+  Seconds(1.5);
+  ASSERT_FALSE(controller->isFalling);
+  const Vec2 stick = Spot("Canvas/Joystick");
+  input.BeginTouch(0, stick);
+  engine.Frame(1 / 60.f);
+  input.MoveTouch(0, stick + Vec2(0, -60));
+  Seconds(1);
+  EXPECT_NEAR(controller->transform().position().y, 0.03f, 0.02f);
+  input.EndTouch(0);
+  Seconds(0.5);
+  EXPECT_NEAR(controller->transform().position().y, 0.03f, 0.02f);
+}
+
+// The player stands before the HUD: the look field must still measure a frame's drag before
+// the controller turns by it.
+TEST_F(ShippedWorldMovementTest, DISABLED_ADragOnTheLookFieldTurnsTheViewByEveryPixel) {
+  const Vec2 spot = Spot("Canvas/Look Field");
+  auto heading = [&] {
+    const engine::Vec3 f = controller->transform().forward();
+    return std::atan2(f.x, f.z) * engine::kRad2Deg;
+  };
+  const float start = heading();
+  input.BeginTouch(1, spot);
+  engine.Frame(1 / 60.f);
+  for (int i = 1; i <= 24; ++i) {
+    input.MoveTouch(1, spot + Vec2(10 * i, 0));
+    engine.Frame(1 / 60.f);
+  }
+  Seconds(0.2);
+  EXPECT_NEAR(heading() - start, 24, 0.01f);
+}
+
+class ShippedWorldEdgeTest : public ShippedWorld, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ShippedWorldEdgeTest, RunningToTheEdgeOfTheWorldThePlayerIsHeldOnTheGround) {
+  // 80 out from the start toward the ground's edge (at 100), facing outward, then a run of
+  // 8 s straight on.
+  controller->transform().SetEulerAngles({0, GetParam(), 0});
+  controller->rb->SetPosition(controller->transform().forward() * 80.f + engine::Vec3(0, 0.03f, 0));
+  const Vec2 stick = Spot("Canvas/Joystick");
+  input.BeginTouch(0, stick);
+  engine.Frame(1 / 60.f);
+  input.MoveTouch(0, stick + Vec2(0, 60));
+  float lowest = 1;
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    engine.Frame(1 / 60.f);
+    lowest = std::min(lowest, controller->transform().position().y);
+  }
+  const engine::Vec3 feet = controller->transform().position();
+  EXPECT_GT(lowest, 0) << "it never left the ground";
+  EXPECT_GT(std::max(std::abs(feet.x), std::abs(feet.z)), 95) << "it ran to the edge";
+  EXPECT_LT(std::max(std::abs(feet.x), std::abs(feet.z)), 100) << "and was held there";
+  EXPECT_FALSE(controller->isFalling);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headings, ShippedWorldEdgeTest,
+                         ::testing::Values(0.f, 90.f, 180.f, 270.f));
 
 TEST_F(ShippedWorldMovementTest, TheRollAndJumpButtonsPlayTheirMoves) {
   Tap("Canvas/Roll Button", 1);

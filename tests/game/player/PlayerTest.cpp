@@ -133,6 +133,37 @@ TEST_F(PlayerTest, HealCapsAtMaximumAndTimesTheBarByThePointsAskedFor) {
   EXPECT_EQ(engine.tweens().activeCount(), 0u);
 }
 
+struct BarCase {
+  const char* name;
+  int start;
+  int first;   // a hit when negative, a heal when positive
+  int second;  // 0.1 s later
+  int health;
+};
+
+// A later change that ends before an earlier one must still have the last word.
+TEST_F(PlayerTest, TwoQuickChangesOfHealthLeaveTheBarAtTheHealthItShows) {
+  const BarCase cases[] = {
+      {"a big hit, then a small one", 10, -3, -1, 6},
+      {"a small hit, then a big one", 10, -1, -3, 6},
+      {"a hit, then a small heal", 10, -3, 1, 8},
+      {"a heal, then a small hit", 5, 4, -1, 8},
+  };
+  for (const BarCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    player->health = c.start;
+    engine::Tween::ScaleX(Ui("Health Bar").transform(), 2 * c.start / 10.f, 0.01f);
+    RunUntil(Now() + 0.1);
+    auto change = [&](int hp) { hp < 0 ? player->Damage(-hp) : player->Heal(hp); };
+    change(c.first);
+    RunUntil(Now() + 0.1);
+    change(c.second);
+    RunUntil(Now() + 0.6);
+    EXPECT_EQ(player->health, c.health);
+    EXPECT_FLOAT_EQ(Bar(), 2 * c.health / 10.f);
+  }
+}
+
 TEST_F(PlayerTest, DefeatRespawnsBehindTheFadeAndIgnoresHitsMeanwhile) {
   player->money = 7;
   player->AddXP(5, false);

@@ -91,6 +91,62 @@ TEST_F(MovementTest, TheLookFingerTurnsTheRootAndTheCameraWhileTheStandingModelK
   EXPECT_NEAR(Heading(player->transform()), turned, 0.01f);
 }
 
+struct DragCase {
+  const char* name;
+  int steps;        // moves of 10 pixels to the right
+  int framesApart;  // frames from one move to the next
+  float degrees;    // 0.1 a pixel: 6 degrees per pixel per second at 60 frames a second
+};
+
+// The look field measures a frame's drag in that frame's update, and the controller turns
+// by it in the same frame: the player stands before the HUD in the scene.
+// Off until the look field can be ordered before the controller: today every drag loses its
+// last frame and a drag that moves every other frame turns nothing.
+TEST_F(MovementTest, DISABLED_TheViewTurnsByEveryPixelOfTheLookDrag) {
+  const DragCase cases[] = {
+      {"a steady drag of 240 pixels", 24, 1, 24},
+      {"a slow drag of 60 pixels, moving every other frame", 6, 2, 6},
+  };
+  for (const DragCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.ResetScene();
+    Load();
+    input.BeginTouch(1, kLookSpot);
+    Frame();
+    ASSERT_EQ(player->rightFingerId, 1);
+    for (int i = 1; i <= c.steps; ++i) {
+      input.MoveTouch(1, kLookSpot + Vec2(10 * i, 0));
+      Frame(c.framesApart);
+    }
+    Frame(10);  // held still
+    EXPECT_NEAR(Heading(player->transform()), c.degrees, 0.01f);
+    input.EndTouch(1);
+    Frame();
+  }
+}
+
+TEST_F(MovementTest, AFingerLaidStillOnTheLookFieldAfterAFlickDoesNotTurnTheView) {
+  Load();
+  // A flick: the finger leaves the glass while still moving.
+  input.BeginTouch(1, kLookSpot);
+  Frame();
+  for (int i = 1; i <= 4; ++i) {
+    input.MoveTouch(1, kLookSpot + Vec2(60 * i, 0));
+    Frame();
+  }
+  input.EndTouch(1);
+  Frame();
+  ASSERT_EQ(player->rightFingerId, -1);
+  const float heading = Heading(player->transform());
+  ASSERT_GT(heading, 10) << "the flick turned the view";
+
+  input.BeginTouch(2, kLookSpot);
+  Frame();
+  ASSERT_EQ(player->rightFingerId, 2);
+  Frame(10);
+  EXPECT_NEAR(Heading(player->transform()), heading, 1e-3f) << "a still finger turns nothing";
+}
+
 TEST_F(MovementTest, RunningTheModelTurnsWithTheRoot) {
   Load();
   Push({0, 100});
