@@ -81,7 +81,7 @@ TEST_F(ShippedWorldMovementTest, AfterAThreeMetreDropThePlayerRunsOnTheGroundNot
 
 // The player stands before the HUD: the look field must still measure a frame's drag before
 // the controller turns by it.
-TEST_F(ShippedWorldMovementTest, DISABLED_ADragOnTheLookFieldTurnsTheViewByEveryPixel) {
+TEST_F(ShippedWorldMovementTest, ADragOnTheLookFieldTurnsTheViewByEveryPixel) {
   const Vec2 spot = Spot("Canvas/Look Field");
   auto heading = [&] {
     const engine::Vec3 f = controller->transform().forward();

@@ -99,10 +99,8 @@ struct DragCase {
 };
 
 // The look field measures a frame's drag in that frame's update, and the controller turns
-// by it in the same frame: the player stands before the HUD in the scene.
-// Off until the look field can be ordered before the controller: today every drag loses its
-// last frame and a drag that moves every other frame turns nothing.
-TEST_F(MovementTest, DISABLED_TheViewTurnsByEveryPixelOfTheLookDrag) {
+// by it in the same frame, though the player stands before the HUD in the scene.
+TEST_F(MovementTest, TheViewTurnsByEveryPixelOfTheLookDrag) {
   const DragCase cases[] = {
       {"a steady drag of 240 pixels", 24, 1, 24},
       {"a slow drag of 60 pixels, moving every other frame", 6, 2, 6},
