@@ -10,7 +10,14 @@
 #include "engine/routine/Routine.h"
 #include "game/player/PlayerUpgrades.h"
 
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
 class PlayerController;
+class SpecialWeapon;
+class Weapon;
 
 class Player : public engine::Component {
  public:
@@ -35,7 +42,12 @@ class Player : public engine::Component {
   bool isDefeated = false;
   engine::Vec3 respawnLocation{0};
   int money = 0;
+  engine::Ref<Weapon> weapon;
+  engine::Ref<SpecialWeapon> special;
   engine::Ref<PlayerController> controller;
+  engine::Ref<engine::GameObject> outOfAmmo;  // starts at a local scale of 0
+  engine::Ref<engine::Text> ammoLeftText;     // its grandparent is the ammunition counter
+  engine::Ref<engine::Image> ammoLeftIcon;
   engine::Ref<engine::GameObject> tooHigh;
 
   void Awake() override;
@@ -49,6 +61,9 @@ class Player : public engine::Component {
   void Damage(int hp);
   void UseSpecial();
   void ShowTooHigh();
+  // One hit of the held weapon: its damage and the melee or ranged bonus.
+  int damage() const;
+  void ShowAmmoCounter(bool shown);
 
   // Experience needed to leave `level`.
   static int XPToLevelUp(int level) { return 15 * level - 5; }
@@ -59,8 +74,8 @@ class Player : public engine::Component {
   engine::Routine HideTooHigh();
   void TweenHealthBar(float duration);
 
-  // Steps whose pieces arrive with the equipment, the controller and the pickup notices.
   void SelectEquipment();
+  // Steps whose pieces arrive with the pickup notices and the upgrade screen.
   void ReportMoney(int amount);
   void ReportXP(int amount);
   void ShowLevelPoints();
