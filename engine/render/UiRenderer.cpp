@@ -63,7 +63,13 @@ void UiRenderer::AddText(const UiGraphic& g) {
   auto& text = *static_cast<Text*>(g.graphic);
   if (!font_ || text.text.empty()) return;
   Canvas* canvas = text.gameObject().GetComponentInParent<Canvas>();
-  const float px = text.fontSize * (canvas ? canvas->rootCanvas().scaleFactor() : 1.0f);
+  float px = text.fontSize * (canvas ? canvas->rootCanvas().scaleFactor() : 1.0f);
+  // A text grows and shrinks with its element, as a notice popping in does.
+  if (canvas) {
+    const float canvasScale = canvas->rootCanvas().transform().lossyScale().y;
+    if (canvasScale != 0) px *= text.transform().lossyScale().y / canvasScale;
+  }
+  if (px < 0.5f) return;
   Color color = text.color;
   color.a *= g.alpha;
   // Lines break at newlines and, word by word, where they would leave the rectangle.

@@ -10,6 +10,7 @@
 #include "game/core/GlobalEventManager.h"
 #include "game/items/SaveManager.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 
 LR_COMPONENT(GameManager) {
   type.Field("player", &GameManager::player);
@@ -91,8 +92,10 @@ void GameManager::InitializeAdvertising() {
 }
 
 // Restoring the inventory, equipment and money is not built yet. The item data the save would
-// name is checked against the weapon tables already: a fault stops the game here.
+// name is checked against the weapon tables already: a fault stops the game here. Loading ends
+// by drawing the weapon.
 void GameManager::LoadSavedGame() {
   SaveManager* save = SaveManager::instance;
   if (save && save->itemDatabase && weaponManager) weaponManager->CheckItems(*save->itemDatabase);
+  if (player && player->controller) player->controller->ActivateWeapon();
 }

@@ -14,6 +14,7 @@
 #include "game/enemies/DefaultZombie.h"
 #include "game/enemies/Zombie.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 #include "support/Stepping.h"
 
 namespace {
@@ -59,6 +60,9 @@ TEST(WorldZombies, StrikeThePlayerUntilDefeatedWhoThenRespawnsBehindTheFade) {
   DefaultZombie& hunter = *engine.scene().FindObjectsOfType<DefaultZombie>()[0];
   support::StepFrames(engine, 1);
   player.transform().SetPosition(hunter.transform().position() + Vec3(1, 0.03f, 0));
+  // Put away, the weapon does not fight back.
+  player.controller->ActivateWeapon();
+  ASSERT_FALSE(player.controller->weaponReady);
 
   support::StepUntil(
       engine, [&] { return player.isDefeated; }, 60);
