@@ -563,21 +563,24 @@ void PlayerController::ActivateWeapon() {
   engine::GameObject* model = HeldWeapon() ? HeldWeapon()->prefab.Get() : nullptr;
   weaponReady = !weaponReady;
   if (model) {
-    engine::Tween::Kill(model->transform());
-    // Drawing shows the model too: a weapon selected while put away was left hidden.
-    if (weaponReady) model->SetActive(true);
-    engine::Tween::Scale(model->transform(), weaponReady ? HeldWeapon()->scale : Vec3(0.0f), 0.25f);
+    engine::Transform& shape = model->transform();
+    engine::Tween::Kill(shape);
+    // Drawing shows the model too: a weapon selected while put away was left hidden, and
+    // grows from nothing.
+    if (weaponReady && !model->activeSelf()) {
+      shape.localScale = Vec3(0.0f);
+      model->SetActive(true);
+    }
+    engine::Tween::Scale(shape, weaponReady ? HeldWeapon()->scale : Vec3(0.0f), 0.25f);
   }
   SetWeaponButtonAlpha(weaponReady ? 190 : 81);
 }
 
-// Before the first frame the weapon is put away: nothing shows yet, so the model is set to
-// nothing at once. This runs at creation, before any first-frame call, so that loading draws
-// the weapon whichever first-frame call comes first.
+// Before the first frame the weapon is put away; its model is authored hidden in the hand.
+// This runs at creation, before any first-frame call, so that loading draws the weapon
+// whichever first-frame call comes first.
 void PlayerController::PutWeaponAway() {
   weaponReady = false;
-  if (Weapon* weapon = HeldWeapon(); weapon && weapon->prefab)
-    weapon->prefab->transform().localScale = Vec3(0.0f);
   SetWeaponButtonAlpha(81);
 }
 
