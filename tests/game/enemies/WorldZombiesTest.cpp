@@ -80,4 +80,29 @@ TEST(WorldZombies, StrikeThePlayerUntilDefeatedWhoThenRespawnsBehindTheFade) {
   EXPECT_LT(Distance(player.transform().position(), player.respawnLocation), 0.5f);
 }
 
+TEST(WorldZombies, ThePlayerStandingBesideAZombieCutsItDownWithTheWeaponDrawnAtStart) {
+  Engine engine;
+  engine.assetsDirectory = std::string(LR_SOURCE_DIR) + "/assets";
+  LoadScene(engine, "scenes/world.json");
+  Player& player = *GameManager::instance->player;
+  DefaultZombie& hunter = *engine.scene().FindObjectsOfType<DefaultZombie>()[0];
+  Ref<Zombie> zombie = hunter.zombie.Get();
+  engine.Frame(1 / 60.f);
+  player.transform().SetPosition(hunter.transform().position() + Vec3(1.5f, 0.03f, 0));
+  const int xp = player.xp;
+  const int pays = zombie->xpForKill;
+
+  int frames = 0;
+  while (zombie && zombie->health > 0 && frames < 30 * 60) {
+    engine.Frame(1 / 60.f);
+    ++frames;
+  }
+  ASSERT_TRUE(zombie);
+  EXPECT_LE(zombie->health, 0) << "half a minute beside a zombie and it still stands";
+  EXPECT_FALSE(player.isDefeated);
+  for (int i = 0; i < 4 * 60; ++i) engine.Frame(1 / 60.f);
+  EXPECT_FALSE(zombie) << "the body is gone";
+  EXPECT_GE(player.xp, xp + pays) << "and its experience paid (its neighbour may come too)";
+}
+
 }  // namespace
