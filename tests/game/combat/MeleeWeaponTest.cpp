@@ -9,6 +9,7 @@
 #include "engine/platform/Vibration.h"
 #include "game/combat/ArmedWorld.h"
 #include "game/combat/DamageIndicator.h"
+#include "game/player/AnimationsRetranslator.h"
 
 namespace armedtest {
 namespace {
@@ -121,12 +122,28 @@ TEST_F(MeleeWeaponTest, ABlowIntoThinAirEndsTheSwingWithoutABuzz) {
   EXPECT_FALSE(Blade().attacking);
 }
 
-TEST_F(MeleeWeaponTest, AClimbFreesASwingWhoseBlowNeverCame) {
+TEST_F(MeleeWeaponTest, AClimbOrADefeatFreesASwingWhoseBlowNeverCame) {
   Place({0, 0, 1.5});
   player->weapon->Attack();
   ASSERT_TRUE(Blade().attacking);
   controller->StartClimbing();
   EXPECT_FALSE(Blade().attacking);
+
+  Blade().attacking = true;
+  player->Damage(player->health);
+  Run(4);
+  EXPECT_FALSE(player->isDefeated) << "respawned";
+  EXPECT_FALSE(Blade().attacking);
+}
+
+TEST_F(MeleeWeaponTest, TheAnimationsBlowReachesOnlyAMeleeWeapon) {
+  Zombie& z = Place({0, 0, 1.5});
+  WeaponAt("Rifle").Select();
+  Find("Player/graphics").GetComponent<AnimationsRetranslator>()->MeleeAttack();
+  EXPECT_EQ(z.health, z.maxHeath) << "a ranged weapon has no blow";
+  WeaponAt("Machete").Select();
+  Find("Player/graphics").GetComponent<AnimationsRetranslator>()->MeleeAttack();
+  EXPECT_LT(z.health, z.maxHeath);
 }
 
 }  // namespace
