@@ -31,6 +31,7 @@
 #include "game/items/Item.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "support/Stepping.h"
 
 namespace armedtest {
 
@@ -157,10 +158,8 @@ class ArmedWorld : public ::testing::Test {
   }
 
   double Now() { return engine.clock().time; }
-  void Frame() { engine.Frame(1 / 60.f); }
-  void Run(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) Frame();
-  }
+  void Frame() { support::StepFrames(engine, 1); }
+  void Run(double seconds) { support::StepSeconds(engine, seconds); }
 
   Engine engine;
   GameManager* hub = nullptr;

@@ -87,20 +87,17 @@ TEST(WorldZombies, ThePlayerStandingBesideAZombieCutsItDownWithTheWeaponDrawnAtS
   Player& player = *GameManager::instance->player;
   DefaultZombie& hunter = *engine.scene().FindObjectsOfType<DefaultZombie>()[0];
   Ref<Zombie> zombie = hunter.zombie.Get();
-  engine.Frame(1 / 60.f);
+  support::StepFrames(engine, 1);
   player.transform().SetPosition(hunter.transform().position() + Vec3(1.5f, 0.03f, 0));
   const int xp = player.xp;
   const int pays = zombie->xpForKill;
 
-  int frames = 0;
-  while (zombie && zombie->health > 0 && frames < 30 * 60) {
-    engine.Frame(1 / 60.f);
-    ++frames;
-  }
+  support::StepUntil(
+      engine, [&] { return !zombie || zombie->health <= 0; }, 30);
   ASSERT_TRUE(zombie);
   EXPECT_LE(zombie->health, 0) << "half a minute beside a zombie and it still stands";
   EXPECT_FALSE(player.isDefeated);
-  for (int i = 0; i < 4 * 60; ++i) engine.Frame(1 / 60.f);
+  support::StepSeconds(engine, 4);
   EXPECT_FALSE(zombie) << "the body is gone";
   EXPECT_GE(player.xp, xp + pays) << "and its experience paid (its neighbour may come too)";
 }
