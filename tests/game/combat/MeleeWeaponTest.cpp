@@ -72,7 +72,7 @@ TEST_P(SwingPace, OneSwingPerHitDelayAndNoneWithin0_75SecondsOfABlow) {
 INSTANTIATE_TEST_SUITE_P(Limits, SwingPace,
                          ::testing::Values(Pace{0.2f, "the cooldown after the blow"},
                                            Pace{2.0f, "the delay between starts"}),
-                         [](const auto& info) { return info.index == 0 ? "Cooldown" : "Delay"; });
+                         [](const auto& test) { return test.index == 0 ? "Cooldown" : "Delay"; });
 
 TEST_F(MeleeWeaponTest, NoSwingAtAZombieBeyond1_2OfTheBladeThoughTheBlowWouldReachIt) {
   Zombie& far = Place({0, 0, 2.4});

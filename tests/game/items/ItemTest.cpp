@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(EveryClass, ItemKinds,
                                            Kind{"ItemMoney", ItemType::MONEY, false},
                                            Kind{"ItemSpecial", ItemType::SPECIAL, true},
                                            Kind{"ItemWeapon", ItemType::WEAPON, false}),
-                         [](const auto& info) { return std::string(info.param.type); });
+                         [](const auto& test) { return std::string(test.param.type); });
 
 struct BrokenFile {
   const char* name;
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"ADatabaseHoldingABrokenItem", "holds_broken.json",
                    "holds_broken.json: at /items/0: items/no_base.json: at /baseAmmo: ammunition "
                    "needs a baseAmmo: the base item of its kind RIFLE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ItemFiles, AmmunitionOfAKindLeadsToItsBaseWhicheverLoadsFirst) {
   Write("items/rounds.json", R"({"type": "ItemAmmo", "name": "Rounds", "weaponType": "RIFLE",
