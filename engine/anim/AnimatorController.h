@@ -28,7 +28,8 @@
 //   the layer starts in (default: its first state).
 // States: "length" of one play in seconds (above 0); "loop" (false); "speed" (1, not negative),
 //   multiplied by the float "speedParameter" when given; "pose" for the character rig (idle,
-//   run, fall, roll, climb, climb_up, defeat, attack; empty shows the layer below);
+//   run, fall, roll, climb, climb_up, defeat, attack, chop, fight; empty shows the layer
+//   below);
 //   "events" at normalised times 0 to 1 call the operation "function" (with "arg": true/false,
 //   a number or a string, when given) on every component of the animator's object that
 //   registered it, once per pass, every loop; "rootMotion": how far one play moves the object,

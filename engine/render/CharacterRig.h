@@ -1,7 +1,9 @@
 #pragma once
 // A small body of primitives (torso, head, arms, legs) drawn for its object and posed in code
 // from a pose name and a normalised time: idle, run, fall, roll, climb, climb_up, defeat,
-// attack. The object's origin is between the feet; the body faces +Z.
+// attack, chop, fight. The object's origin is between the feet; the body faces +Z. A
+// MultiAimConstraint on the object turns the upper body toward its source, and `hand` (a child
+// of the object) is placed at the right hand every frame, for what the character holds.
 
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ class CharacterRig : public Component {
   Color headColor{0.95f, 0.8f, 0.65f, 1.0f};
   Color limbColor{0.25f, 0.25f, 0.3f, 1.0f};
   SharedMaterial material;  // none: a plain lit material
+  Ref<Transform> hand;      // placed at the right hand's palm; its -Y runs along the arm
+  float aimYaw = 0;         // degrees the upper body turns about the spine, from the constraint
 
   struct Part {
     std::string name;  // torso, head, armL, armR, legL, legR
@@ -35,6 +39,8 @@ class CharacterRig : public Component {
   void SetPose(const std::string& poseName, float time = 0.0f);
   // The parts in the current pose.
   std::vector<Part> Evaluate() const;
+  // The right hand's palm relative to the object in the current pose.
+  Mat4 HandLocal() const;
   static bool IsKnownPose(const std::string& poseName);
 
   // Without an animator the rig keeps its own clock; an animator on the object or above it

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Toasts.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -63,18 +64,29 @@ void UiRenderer::AddText(const UiGraphic& g) {
   auto& text = *static_cast<Text*>(g.graphic);
   if (!font_ || text.text.empty()) return;
   Canvas* canvas = text.gameObject().GetComponentInParent<Canvas>();
-  const float px = text.fontSize * (canvas ? canvas->rootCanvas().scaleFactor() : 1.0f);
+  float px = text.fontSize * (canvas ? canvas->rootCanvas().scaleFactor() : 1.0f);
+  // A text grows and shrinks with its element, as a notice popping in does.
+  if (canvas) {
+    const float canvasScale = canvas->rootCanvas().transform().lossyScale().y;
+    if (canvasScale != 0) px *= text.transform().lossyScale().y / canvasScale;
+  }
+  if (px < 0.5f) return;
   Color color = text.color;
   color.a *= g.alpha;
+  AddLines(text.text, g.screenRect, px, color, text.alignment);
+}
+
+void UiRenderer::AddLines(const std::string& text, const Rect& rect, float px, const Color& color,
+                          TextAlign alignment) {
   // Lines break at newlines and, word by word, where they would leave the rectangle.
   std::vector<std::string> lines;
-  std::istringstream paragraphs(text.text);
+  std::istringstream paragraphs(text);
   for (std::string paragraph; std::getline(paragraphs, paragraph);) {
     std::istringstream words(paragraph);
     std::string line;
     for (std::string word; words >> word;) {
       std::string longer = line.empty() ? word : line + " " + word;
-      if (!line.empty() && font_->Measure(longer, px) > g.screenRect.width()) {
+      if (!line.empty() && font_->Measure(longer, px) > rect.width()) {
         lines.push_back(line);
         line = word;
       } else {
@@ -85,23 +97,37 @@ void UiRenderer::AddText(const UiGraphic& g) {
   }
   const float lineHeight = (font_->ascent(px) - font_->descent(px)) * 1.1f;
   const float blockHeight = lineHeight * float(lines.size());
-  float baseline = g.screenRect.center().y + blockHeight * 0.5f - font_->ascent(px);
+  float baseline = rect.center().y + blockHeight * 0.5f - font_->ascent(px);
   for (const std::string& line : lines) {
     float width = font_->Measure(line, px);
-    float x = g.screenRect.min.x;
-    if (text.alignment == TextAlign::Center) x = g.screenRect.center().x - width * 0.5f;
-    if (text.alignment == TextAlign::Right) x = g.screenRect.max().x - width;
+    float x = rect.min.x;
+    if (alignment == TextAlign::Center) x = rect.center().x - width * 0.5f;
+    if (alignment == TextAlign::Right) x = rect.max().x - width;
     for (const Font::Glyph& glyph : font_->Layout(line, {x, baseline}, px))
       Quad(glyph.min, glyph.max, glyph.uvMin, glyph.uvMax, color);
     baseline -= lineHeight;
   }
 }
 
+// The toast on screen, black at the bottom centre, over everything else.
+void UiRenderer::AddToast(int width, int height) {
+  const Toasts* toasts = Engine::Current().FindSystem<Toasts>();
+  const std::string* message = toasts ? toasts->current() : nullptr;
+  if (!font_ || !message) return;
+  const float px = float(height) * 0.032f;
+  const Vec2 size(font_->Measure(*message, px) + px * 2, px * 2);
+  const Rect panel{Vec2((float(width) - size.x) * 0.5f, float(height) * 0.08f), size};
+  const std::string sprite = "icons/panel.png";
+  Quad(panel.min, panel.max(), {0, 0}, {1, 1}, Color(0, 0, 0, 0.8f));
+  Flush(textures_.Exists(sprite) ? textures_.Get(sprite) : textures_.white(), false);
+  AddLines(*message, panel, px, Color(1, 1, 1, 1), TextAlign::Center);
+  Flush(font_->texture(), true);
+}
+
 int UiRenderer::Draw(Scene& scene, int width, int height) {
   calls_ = 0;
   UiLayout::Update(scene);
   std::vector<UiGraphic> graphics = UiLayout::Graphics(scene);
-  if (graphics.empty()) return 0;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -159,6 +185,7 @@ int UiRenderer::Draw(Scene& scene, int width, int height) {
   }
   Flush(batchTexture, batchFont);
   glDisable(GL_SCISSOR_TEST);
+  AddToast(width, height);
   glBindVertexArray(0);
   return calls_;
 }

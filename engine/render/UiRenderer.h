@@ -1,7 +1,7 @@
 #pragma once
 // Draws the user interface over the 3D image: every active canvas's Images (a sprite from
 // assets/icons/<sprite>.png when there is one, else a plain rectangle) and Texts, back to front
-// as the layout lists them, clipped by their masks.
+// as the layout lists them, clipped by their masks; then the toast showing, if any.
 
 #include <memory>
 #include <string>
@@ -11,6 +11,8 @@
 #include "engine/render/Font.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -36,6 +38,9 @@ class UiRenderer {
   };
   void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Color& color);
   void AddText(const UiGraphic& g);
+  void AddLines(const std::string& text, const Rect& rect, float px, const Color& color,
+                TextAlign alignment);
+  void AddToast(int width, int height);
   void Flush(GLuint texture, bool fontMask);
 
   TextureCache& textures_;

@@ -6,8 +6,11 @@
 #include "engine/platform/Vibration.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/Image.h"
+#include "game/combat/WeaponManager.h"
 #include "game/core/GlobalEventManager.h"
+#include "game/items/SaveManager.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 
 LR_COMPONENT(GameManager) {
   type.Field("player", &GameManager::player);
@@ -15,6 +18,7 @@ LR_COMPONENT(GameManager) {
   type.Field("pickUpButton", &GameManager::pickUpButton);
   type.Field("climbButton", &GameManager::climbButton);
   type.Field("levelUpButton", &GameManager::levelUpButton);
+  type.Field("weaponManager", &GameManager::weaponManager);
   type.Field("uiOpened", &GameManager::uiOpened);
   type.Field("rarityColors", &GameManager::rarityColors);
   type.Field("transition", &GameManager::transition);
@@ -87,7 +91,11 @@ void GameManager::InitializeAdvertising() {
       engine::Advertising::ConfiguredKey(engine::Engine::Current().saveDirectory));
 }
 
+// Restoring the inventory, equipment and money is not built yet. The item data the save would
+// name is checked against the weapon tables already: a fault stops the game here. Loading ends
+// by drawing the weapon.
 void GameManager::LoadSavedGame() {
-  // Not built yet: the inventory, equipment and money are not kept between runs, so there is
-  // nothing to restore.
+  SaveManager* save = SaveManager::instance;
+  if (save && save->itemDatabase && weaponManager) weaponManager->CheckItems(*save->itemDatabase);
+  if (player && player->controller) player->controller->ActivateWeapon();
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 
 class Player;
+class WeaponManager;
 
 class GameManager : public engine::Component {
  public:
@@ -21,6 +22,7 @@ class GameManager : public engine::Component {
   engine::Ref<engine::Button> pickUpButton;
   engine::Ref<engine::Button> climbButton;
   engine::Ref<engine::Button> levelUpButton;
+  engine::Ref<WeaponManager> weaponManager;
   bool uiOpened = false;
   std::vector<engine::Color> rarityColors;
   engine::Ref<engine::GameObject> transition;  // full-screen overlay with an Image

@@ -131,12 +131,15 @@ engine::Routine Zombie::Defeat() {
   engine::Destroy(gameObject());
 }
 
-// The player's next target search must not wait for a zombie that is already down. Target
-// detection stores the hit collider it found, which sits on a child: that counts as this zombie.
+// The player's next target search must not wait for a zombie that is already down, nor keep
+// aiming at it. Target detection stores the hit collider it found, which sits on a child: that
+// counts as this zombie.
 void Zombie::ReleaseAsTarget() {
   GameManager* hub = GameManager::instance;
   if (!hub || !hub->player || !hub->player->controller) return;
   PlayerController& controller = *hub->player->controller;
   engine::Transform* target = controller.target.Get();
-  if (target && target->IsChildOf(transform())) controller.toTargetChange = 0;
+  if (!target || !target->IsChildOf(transform())) return;
+  controller.target = nullptr;
+  controller.toTargetChange = 0;
 }

@@ -1,6 +1,8 @@
 #include "game/player/AnimationsRetranslator.h"
 
 #include "engine/data/Reflection.h"
+#include "game/combat/SpecialWeapon.h"
+#include "game/combat/Weapon.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
@@ -28,11 +30,15 @@ void AnimationsRetranslator::StopClimbing() {
   if (playerController) playerController->StopClimbing();
 }
 
-// The held weapon's blow lands (its HitEvent).
-void AnimationsRetranslator::MeleeAttack() {}
+void AnimationsRetranslator::MeleeAttack() {
+  GameManager* hub = GameManager::instance;
+  if (hub && hub->player && hub->player->weapon) hub->player->weapon->HitEvent();
+}
 
-// The special weapon is released (its UseEvent).
-void AnimationsRetranslator::SpecialAttack() {}
+void AnimationsRetranslator::SpecialAttack() {
+  GameManager* hub = GameManager::instance;
+  if (hub && hub->player && hub->player->special) hub->player->special->UseEvent();
+}
 
 void AnimationsRetranslator::RollImpulse() {
   if (PlayerController* controller = CurrentController()) controller->Roll();

@@ -12,6 +12,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/combat/MeleeWeapon.h"
+#include "game/combat/SpecialWeapon.h"
+#include "game/combat/Weapon.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
 
@@ -41,7 +46,12 @@ LR_COMPONENT(Player) {
   type.Field("respawnLocation", &Player::respawnLocation);
   type.Field("worldFloor", &Player::worldFloor);
   type.Field("money", &Player::money);
+  type.Field("weapon", &Player::weapon);
+  type.Field("special", &Player::special);
   type.Field("controller", &Player::controller);
+  type.Field("outOfAmmo", &Player::outOfAmmo);
+  type.Field("ammoLeftText", &Player::ammoLeftText);
+  type.Field("ammoLeftIcon", &Player::ammoLeftIcon);
   type.Field("tooHigh", &Player::tooHigh);
   type.Field("hurtSound", &Player::hurtSound);
   type.Field("defeatSound", &Player::defeatSound);
@@ -169,7 +179,7 @@ engine::Routine Player::Defeat() {
 }
 
 void Player::UseSpecial() {
-  // Uses the selected special; without one there is nothing to do.
+  if (special) special->Use();
 }
 
 void Player::ShowTooHigh() {
@@ -195,8 +205,23 @@ void Player::TweenHealthBar(float duration) {
   Tween::ScaleX(*healthBar, size, duration);
 }
 
-// Before the first frame: select the authored weapon, special and armor set.
-void Player::SelectEquipment() {}
+int Player::damage() const {
+  if (!weapon) return 0;
+  return weapon->damage + (weapon->isMelee ? meleeDamage : rangeDamage);
+}
+
+void Player::ShowAmmoCounter(bool shown) {
+  engine::GameObject* label = ammoLeftText ? &ammoLeftText->gameObject() : nullptr;
+  engine::GameObject* parent = label ? label->parentObject() : nullptr;
+  if (engine::GameObject* counter = parent ? parent->parentObject() : nullptr)
+    counter->SetActive(shown);
+}
+
+// Before the first frame: the authored weapon and special (armor sets are not worn yet).
+void Player::SelectEquipment() {
+  if (weapon) weapon->Select();
+  if (special) special->Select();
+}
 
 // The pickup notices list the money and experience gained.
 void Player::ReportMoney(int) {}
@@ -227,5 +252,7 @@ void Player::ResetAnimation() {
   controller->anim->Evaluate(0);
 }
 
-// A melee weapon clears its attacking flag so that it can strike again.
-void Player::ReadyMeleeWeapon() {}
+// A swing cut short by the defeat must not keep the weapon from striking again.
+void Player::ReadyMeleeWeapon() {
+  if (weapon && weapon->melee) weapon->melee->attacking = false;
+}

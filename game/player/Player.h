@@ -12,9 +12,13 @@
 
 namespace engine {
 class AudioSource;
-}
+class Image;
+class Text;
+}  // namespace engine
 
 class PlayerController;
+class SpecialWeapon;
+class Weapon;
 
 class Player : public engine::Component {
  public:
@@ -40,7 +44,12 @@ class Player : public engine::Component {
   engine::Vec3 respawnLocation{0};
   float worldFloor = -50;  // below it the character has fallen out of the world
   int money = 0;
+  engine::Ref<Weapon> weapon;
+  engine::Ref<SpecialWeapon> special;
   engine::Ref<PlayerController> controller;
+  engine::Ref<engine::GameObject> outOfAmmo;  // starts at a local scale of 0
+  engine::Ref<engine::Text> ammoLeftText;     // its grandparent is the ammunition counter
+  engine::Ref<engine::Image> ammoLeftIcon;
   engine::Ref<engine::GameObject> tooHigh;
   engine::Ref<engine::AudioSource> hurtSound;  // a hit it lives through
   engine::Ref<engine::AudioSource> defeatSound;
@@ -56,6 +65,9 @@ class Player : public engine::Component {
   void Damage(int hp);
   void UseSpecial();
   void ShowTooHigh();
+  // One hit of the held weapon: its damage and the melee or ranged bonus.
+  int damage() const;
+  void ShowAmmoCounter(bool shown);
 
   // Experience needed to leave `level`.
   static int XPToLevelUp(int level) { return 15 * level - 5; }
@@ -66,8 +78,8 @@ class Player : public engine::Component {
   engine::Routine HideTooHigh();
   void TweenHealthBar(float duration);
 
-  // Steps whose pieces arrive with the equipment, the controller and the pickup notices.
   void SelectEquipment();
+  // Steps whose pieces arrive with the pickup notices and the upgrade screen.
   void ReportMoney(int amount);
   void ReportXP(int amount);
   void ShowLevelPoints();

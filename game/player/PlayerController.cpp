@@ -1,6 +1,7 @@
 #include "game/player/PlayerController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/MultiAimConstraint.h"
@@ -17,8 +18,13 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/combat/MeleeWeapon.h"
+#include "game/combat/Weapon.h"
 #include "game/core/GameManager.h"
+#include "game/items/Inventory.h"
+#include "game/items/InventoryUI.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/FreeClimb.h"
 #include "game/player/Player.h"
@@ -69,6 +75,7 @@ LR_COMPONENT(PlayerController) {
   type.Method("EndClimbing", &PlayerController::EndClimbing);
   type.Method("ClimbUp", &PlayerController::ClimbUp);
   type.Method("StopClimbing", &PlayerController::StopClimbing);
+  type.Method("ActivateWeapon", &PlayerController::ActivateWeapon);
 }
 
 namespace {
@@ -95,6 +102,7 @@ void PlayerController::Awake() {
   rb = GetComponent<engine::Rigidbody>();
   collider = GetComponent<engine::CapsuleCollider>();
   anim = graphics ? graphics->GetComponent<engine::Animator>() : nullptr;
+  PutWeaponAway();
 }
 
 void PlayerController::Start() {
@@ -102,7 +110,6 @@ void PlayerController::Start() {
   rightFingerId = -1;
   // An odd width rounds down: 1081 pixels give 540.
   halfScreenWidth = static_cast<float>(Input::screenWidth() / 2);
-  PutWeaponAway();
 }
 
 void PlayerController::Update() {
@@ -518,34 +525,123 @@ void PlayerController::HideClimbButton() {
     GameManager::instance->climbButton->gameObject().SetActive(false);
 }
 
-// ---- What the weapons, the inventory screen and free climbing provide ----
+// ---- Target detection and the weapon ----
 
-// Before the first frame the weapon is put away: its model shrinks to nothing and the
-// inventory screen's weapon button dims.
+// The nearest zombie in reach becomes the target: the weapon is raised into its fighting pose
+// and the upper body turns to it; with nothing in reach it is lowered to its idle pose. A pose
+// change holds the target for 0.9 s, so the weapon does not flicker between the two; a target
+// set by the fire button gives way to a zombie at once.
+void PlayerController::DetectEnemies() {
+  const bool forward = forwardObject && target == forwardObject;
+  if (!forward && toTargetChange > 0) {
+    toTargetChange -= deltaTime();
+    return;
+  }
+
+  Weapon* weapon = HeldWeapon();
+  const float radius = weapon && weapon->isMelee ? 3.0f : visionDistance;
+  const Vec3 root = transform().position();
+  float best = 10000;
+  engine::Transform* closest = nullptr;
+  // Hit colliders sit on children of the zombie's root: a zombie on a roof above is not in
+  // reach, however close.
+  for (engine::Collider* hit : engine::Physics::OverlapSphere(root, radius, 1 << 6)) {
+    const engine::GameObject* body = hit->gameObject().parentObject();
+    const float height = body ? body->transform().position().y : hit->transform().position().y;
+    if (std::abs(root.y - height) > 1.2f) continue;
+    const float distance = glm::distance(root, hit->transform().position());
+    if (distance < best) {
+      best = distance;
+      closest = &hit->transform();
+    }
+  }
+
+  engine::GameObject* model = weapon ? weapon->prefab.Get() : nullptr;
+  if (model) {
+    engine::Transform& pose = model->transform();
+    const bool hidden = !model->activeSelf() || pose.localScale == Vec3(0.0f);
+    if ((!target && closest) || (forward && isShooting && hidden)) {
+      model->SetActive(true);
+      pose.localPosition = weapon->fightingPosition;
+      pose.SetLocalEulerAngles(weapon->fightingRotation);
+      if (!forward) toTargetChange = 0.9f;
+    } else if (((!forward && !closest) || (forward && !isShooting)) && pose.localScale.x != 0 &&
+               !isShooting) {
+      pose.localPosition = weapon->idlePosition;
+      pose.SetLocalEulerAngles(weapon->idleRotation);
+      if (!forward) toTargetChange = 0.9f;
+    }
+  }
+
+  // While the fire button is held the point ahead stays the target.
+  if (closest || !forward || !isShooting) target = closest;
+  if (backFix) backFix->source = target;
+}
+
+void PlayerController::ActivateWeapon() {
+  engine::GameObject* model = HeldWeapon() ? HeldWeapon()->prefab.Get() : nullptr;
+  weaponReady = !weaponReady;
+  if (model) {
+    engine::Transform& shape = model->transform();
+    engine::Tween::Kill(shape);
+    // Drawing shows the model too: a weapon selected while put away was left hidden, and
+    // grows from nothing.
+    if (weaponReady && !model->activeSelf()) {
+      shape.localScale = Vec3(0.0f);
+      model->SetActive(true);
+    }
+    engine::Tween::Scale(shape, weaponReady ? HeldWeapon()->scale : Vec3(0.0f), 0.25f);
+  }
+  SetWeaponButtonAlpha(weaponReady ? 190 : 81);
+}
+
+// Before the first frame the weapon is put away; its model is authored hidden in the hand.
+// This runs at creation, before any first-frame call, so that loading draws the weapon
+// whichever first-frame call comes first.
 void PlayerController::PutWeaponAway() {
   weaponReady = false;
+  SetWeaponButtonAlpha(81);
+}
+
+Weapon* PlayerController::HeldWeapon() const {
+  return player ? player->weapon.Get() : nullptr;
+}
+
+void PlayerController::SetWeaponButtonAlpha(int alpha) {
+  InventoryUI* screen = Inventory::instance ? Inventory::instance->inventoryUI.Get() : nullptr;
+  if (screen && screen->weaponButton)
+    screen->weaponButton->color = engine::Color(1, 1, 1, static_cast<float>(alpha) / 255.0f);
 }
 
 bool PlayerController::InventoryScreenShowing() const {
-  return false;
+  return Inventory::instance && Inventory::instance->inventoryUI &&
+         Inventory::instance->inventoryUI->IsShowing();
 }
 
-// The nearest zombie in reach becomes the target and the weapon takes its fighting pose.
-void PlayerController::DetectEnemies() {}
-
-// The animator runs the held weapon's controller asset (not a special's).
+// While a special's animation is installed the weapon holds its fire.
 bool PlayerController::WeaponAnimationInstalled() const {
-  return false;
+  Weapon* weapon = HeldWeapon();
+  return weapon && anim && weapon->controller && anim->controller == weapon->controller;
 }
 
-void PlayerController::AttackWithWeapon() {}
+void PlayerController::AttackWithWeapon() {
+  if (Weapon* weapon = HeldWeapon()) weapon->Attack();
+}
 
 // The held weapon's model shrinks to nothing over 0.25 s while climbing and grows back to the
 // weapon's display scale after.
-void PlayerController::ScaleWeaponModel(bool) {}
+void PlayerController::ScaleWeaponModel(bool shown) {
+  Weapon* weapon = HeldWeapon();
+  if (!weapon || !weapon->prefab) return;
+  engine::Transform& model = weapon->prefab->transform();
+  engine::Tween::Kill(model);
+  engine::Tween::Scale(model, shown ? weapon->scale : Vec3(0.0f), 0.25f);
+}
 
-// A melee weapon drops its swing so that it can strike again after the climb.
-void PlayerController::StopMeleeAttack() {}
+// A swing cut short by the climb must not keep the weapon from striking again.
+void PlayerController::StopMeleeAttack() {
+  if (Weapon* weapon = HeldWeapon(); weapon && weapon->melee) weapon->melee->attacking = false;
+}
 
 void PlayerController::CountDownClimbingDelay() {
   if (climbing) climbing->climbingDelay -= deltaTime();

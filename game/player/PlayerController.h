@@ -20,6 +20,7 @@ class Rigidbody;
 class FixedTouchField;
 class FreeClimb;
 class Player;
+class Weapon;
 
 class PlayerController : public engine::Component {
  public:
@@ -67,6 +68,8 @@ class PlayerController : public engine::Component {
   void GetTouchInput();
   void LookAround();
   void ResetInput();
+  // Draws or puts away the weapon: the model grows to its display scale or shrinks to nothing.
+  void ActivateWeapon();
 
   bool StepClimb();
   void StickToGround();
@@ -94,8 +97,9 @@ class PlayerController : public engine::Component {
   engine::Routine ClimbUpRoutine();
   void HideClimbButton();
 
-  // Calls into what the weapons, the inventory screen and free climbing provide.
   void PutWeaponAway();
+  Weapon* HeldWeapon() const;
+  void SetWeaponButtonAlpha(int alpha);
   bool InventoryScreenShowing() const;
   void DetectEnemies();
   bool WeaponAnimationInstalled() const;

@@ -8,6 +8,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/Toasts.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -274,6 +275,39 @@ TEST_F(OnScreen, SpritesComeFromTheIcons) {
     EXPECT_NEAR(bottom[i], glm::ivec3(0, 0, 255)[i], 8);
   }
   EXPECT_EQ(channels(shot.Pixel(10, 230)), glm::ivec3(255, 255, 0)) << "a plain rectangle";
+  window->SwapBuffers();
+}
+
+TEST_F(OnScreen, AToastShowsBlackAtTheBottomCentreAndATextShrinksWithItsElement) {
+  Load(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera",
+       "components": [{"type": "Camera", "backgroundColor": [0.8, 0.8, 0.8, 1]}]},
+      {"name": "HUD", "components": [{"type": "RectTransform"},
+          {"type": "Canvas", "referenceResolution": [320, 240]}],
+       "children": [{"name": "Notice", "scale": [0, 0, 0], "components": [
+          {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+           "sizeDelta": [160, 60]},
+          {"type": "Text", "text": "Level up!", "color": [1, 0, 0, 1], "fontSize": 30}]}]}]})");
+  engine.System<Toasts>().Show("Inventory full");
+  engine.Frame(1 / 60.f);
+  Screenshot::Image shot = Screenshot::Capture();
+  auto channels = [](unsigned p) { return glm::ivec3(p >> 24, (p >> 16) & 255, (p >> 8) & 255); };
+  int dark = 0, light = 0;  // the panel and its letters, about 20 to 35 pixels up
+  for (int y = 205; y < 220; ++y)
+    for (int x = 120; x < 200; ++x) {
+      const int r = channels(shot.Pixel(x, y)).r;
+      dark += r < 60;
+      light += r > 230;
+    }
+  EXPECT_GT(dark, 300) << "a black panel";
+  EXPECT_GT(light, 10) << "white letters on it";
+  EXPECT_LT(channels(shot.Pixel(5, 200)).r, 230) << "the panel keeps to the middle";
+  EXPECT_GT(channels(shot.Pixel(5, 200)).r, 150);
+
+  int red = 0;  // the notice at zero scale, top left
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 160; ++x) red += channels(shot.Pixel(x, y)).g < 100;
+  EXPECT_EQ(red, 0) << "a notice shrunk to nothing shows no letters";
   window->SwapBuffers();
 }
 

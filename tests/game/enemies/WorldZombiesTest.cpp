@@ -14,6 +14,7 @@
 #include "game/enemies/DefaultZombie.h"
 #include "game/enemies/Zombie.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 #include "support/Stepping.h"
 
 namespace {
@@ -59,6 +60,9 @@ TEST(WorldZombies, StrikeThePlayerUntilDefeatedWhoThenRespawnsBehindTheFade) {
   DefaultZombie& hunter = *engine.scene().FindObjectsOfType<DefaultZombie>()[0];
   support::StepFrames(engine, 1);
   player.transform().SetPosition(hunter.transform().position() + Vec3(1, 0.03f, 0));
+  // Put away, the weapon does not fight back.
+  player.controller->ActivateWeapon();
+  ASSERT_FALSE(player.controller->weaponReady);
 
   support::StepUntil(
       engine, [&] { return player.isDefeated; }, 60);
@@ -74,6 +78,28 @@ TEST(WorldZombies, StrikeThePlayerUntilDefeatedWhoThenRespawnsBehindTheFade) {
   EXPECT_FALSE(player.isDefeated);
   EXPECT_EQ(player.health, player.maxHealth);
   EXPECT_LT(Distance(player.transform().position(), player.respawnLocation), 0.5f);
+}
+
+TEST(WorldZombies, ThePlayerStandingBesideAZombieCutsItDownWithTheWeaponDrawnAtStart) {
+  Engine engine;
+  engine.assetsDirectory = std::string(LR_SOURCE_DIR) + "/assets";
+  LoadScene(engine, "scenes/world.json");
+  Player& player = *GameManager::instance->player;
+  DefaultZombie& hunter = *engine.scene().FindObjectsOfType<DefaultZombie>()[0];
+  Ref<Zombie> zombie = hunter.zombie.Get();
+  support::StepFrames(engine, 1);
+  player.transform().SetPosition(hunter.transform().position() + Vec3(1.5f, 0.03f, 0));
+  const int xp = player.xp;
+  const int pays = zombie->xpForKill;
+
+  support::StepUntil(
+      engine, [&] { return !zombie || zombie->health <= 0; }, 30);
+  ASSERT_TRUE(zombie);
+  EXPECT_LE(zombie->health, 0) << "half a minute beside a zombie and it still stands";
+  EXPECT_FALSE(player.isDefeated);
+  support::StepSeconds(engine, 4);
+  EXPECT_FALSE(zombie) << "the body is gone";
+  EXPECT_GE(player.xp, xp + pays) << "and its experience paid (its neighbour may come too)";
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Everything the player carries but money, in three books: the list of entries with their
+// unit counts (at most `space`), ammunition per weapon kind under each kind's base item, and
+// special units per special id. All additions go through Add, whole-item removals through
+// Remove; the screens, weapons and recipes also read and adjust the counts directly.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/combat/Weapon.h"
+#include "game/items/InsertionOrderedMap.h"
+
+class InventoryUI;
+class Item;
+
+class Inventory : public engine::Component {
+ public:
+  static inline Inventory* instance = nullptr;
+
+  std::function<void()> onItemChangedCallBack;
+  const int space = 20;
+  std::vector<Item*> items;
+  std::vector<int> itemsCount;
+  InsertionOrderedMap<Weapon::WeaponType, int> ammo;
+  InsertionOrderedMap<Weapon::WeaponType, Item*> ammoItems;
+  InsertionOrderedMap<int, int> specialsCount;
+  InsertionOrderedMap<int, Item*> specialsItems;
+  engine::Ref<InventoryUI> inventoryUI;
+  engine::Ref<engine::GameObject> currentlyPicking;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // False, with the "Inventory full" toast, while the list holds `space` entries: then nothing
+  // is taken, not even ammunition or another unit of a held item. `count` is added to
+  // ammunition and specials as it is; a list item gains one unit per call.
+  bool Add(Item& item, int count);
+  // One unit of a list item, or all of an ammunition kind or special id.
+  void Remove(Item& item);
+
+  bool IsFull() const { return static_cast<int>(items.size()) >= space; }
+  // The entry's index in the list, or -1.
+  int IndexOf(const Item& item) const;
+
+ private:
+  void ShowAmmoOfHeldWeapon(Weapon::WeaponType kind);
+};

@@ -1,0 +1,5 @@
+#include "game/items/ItemMaterial.h"
+
+LR_ASSET(ItemMaterial) {
+  type.Base<Item>();
+}

@@ -1,0 +1,5 @@
+#include "game/items/ItemMoney.h"
+
+LR_ASSET(ItemMoney) {
+  type.Base<Item>();
+}

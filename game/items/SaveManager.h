@@ -1,0 +1,18 @@
+#pragma once
+// Keeps the player's progress on the device. Saving and loading the inventory are not built
+// yet; today it holds the item database, readies its names and has it checked against the
+// weapon tables before the first frame, so that broken item data stops the game at start.
+
+#include "engine/core/Component.h"
+
+class ItemDatabase;
+
+class SaveManager : public engine::Component {
+ public:
+  static inline SaveManager* instance = nullptr;
+
+  ItemDatabase* itemDatabase = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+};
