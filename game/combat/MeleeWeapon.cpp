@@ -1,6 +1,7 @@
 #include "game/combat/MeleeWeapon.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -28,6 +29,8 @@ LR_COMPONENT(MeleeWeapon) {
   type.Field("LastHitTime", &MeleeWeapon::LastHitTime);
   type.Field("attacking", &MeleeWeapon::attacking);
   type.Field("trail", &MeleeWeapon::trail);
+  type.Field("swingSound", &MeleeWeapon::swingSound);
+  type.Field("blowSound", &MeleeWeapon::blowSound);
   type.Method("Hit", &MeleeWeapon::Hit);
   type.Method("HitEvent", &MeleeWeapon::HitEvent);
 }
@@ -60,6 +63,7 @@ void MeleeWeapon::Hit() {
   engine::Animator* anim = CharacterAnimator();
   if (anim) anim->SetTrigger("attack");
   if (trail) trail->emitting = true;
+  if (swingSound) swingSound->Play();
   attacking = true;
   if (anim) anim->SetLayerWeight(1, 1);
   LastHitTime = now;
@@ -79,7 +83,10 @@ void MeleeWeapon::HitEvent() {
     Zombie* zombie = parent ? parent->GetComponent<Zombie>() : nullptr;
     if (zombie && player) zombie->GetDamage(static_cast<float>(player->damage()));
   }
-  if (!struck.empty()) engine::Vibration::Main().Vibrate(18);
+  if (!struck.empty()) {
+    engine::Vibration::Main().Vibrate(18);
+    if (blowSound) blowSound->Play();
+  }
 
   if (engine::Animator* anim = CharacterAnimator()) anim->ResetTrigger("attack");
   if (trail) trail->emitting = false;

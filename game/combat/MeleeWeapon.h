@@ -7,8 +7,9 @@
 #include "engine/routine/Routine.h"
 
 namespace engine {
+class AudioSource;
 class TrailRenderer;
-}
+}  // namespace engine
 
 class MeleeWeapon : public engine::Component {
  public:
@@ -22,6 +23,8 @@ class MeleeWeapon : public engine::Component {
   float LastHitTime = 0;
   bool attacking = false;
   engine::Ref<engine::TrailRenderer> trail;
+  engine::Ref<engine::AudioSource> swingSound;
+  engine::Ref<engine::AudioSource> blowSound;  // only when the blow lands
 
   void OnEnable() override;
 
