@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/TextureCache.h"
@@ -380,7 +381,8 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
   glBindVertexArray(0);
 }
 
-void Renderer::RunImagePasses(const std::vector<Camera*>& cameras) {
+void Renderer::RunImagePasses(const std::vector<Camera*>& cameras, int screenWidth,
+                              int screenHeight) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -418,8 +420,9 @@ void Renderer::RunImagePasses(const std::vector<Camera*>& cameras) {
   // The finished image goes to the window.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, source->width, source->height, 0, 0, source->width, source->height,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const bool stretched = source->width != screenWidth || source->height != screenHeight;
+  glBlitFramebuffer(0, 0, source->width, source->height, 0, 0, screenWidth, screenHeight,
+                    GL_COLOR_BUFFER_BIT, stretched ? GL_LINEAR : GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
 }
@@ -430,7 +433,11 @@ void Renderer::Render() {
   if (SDL_Window* window = SDL_GL_GetCurrentWindow())
     SDL_GL_GetDrawableSize(window, &display.width, &display.height);
   const int width = std::max(display.width, 1), height = std::max(display.height, 1);
-  EnsureTargets(width, height);
+  // The world may be drawn at a share of the screen's resolution (the player's quality
+  // setting) and stretched to it; the user interface is drawn at the screen's.
+  const QualitySettings& quality = QualitySettings::Main();
+  const int sceneWidth = quality.Scaled(width), sceneHeight = quality.Scaled(height);
+  EnsureTargets(sceneWidth, sceneHeight);
   stats_ = {};
   // What is drawn is the screen: cameras and touches measure the same pixels.
   if (Input::screenWidth() != width || Input::screenHeight() != height)
@@ -443,13 +450,13 @@ void Renderer::Render() {
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, sceneWidth, sceneHeight);
   if (cameras.empty()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0);
-  RunImagePasses(cameras);
+  RunImagePasses(cameras, width, height);
 
   glViewport(0, 0, width, height);
   stats_.uiDrawCalls = ui_->Draw(Engine::Current().scene(), width, height);

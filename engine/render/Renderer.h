@@ -62,7 +62,8 @@ class Renderer : public EngineSystem {
   void DrawMeshBatch(const DrawBatch& batch);
   void DrawDynamic(const DrawBatch& batch, const Camera& camera);
   void ApplyBlend(const Material& material);
-  void RunImagePasses(const std::vector<Camera*>& cameras);
+  // The passes over the world's image, which then goes stretched to the screen.
+  void RunImagePasses(const std::vector<Camera*>& cameras, int screenWidth, int screenHeight);
 
   std::unique_ptr<GlProgram> mesh_, colored_, label_, blit_, fog_;
   std::unique_ptr<TextureCache> textures_;
