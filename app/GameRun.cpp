@@ -108,6 +108,7 @@ void GameRun::BeginRecording() {
 
 // A window without a given length plays until it is closed.
 bool GameRun::MoreFrames() const {
+  if (engine_.quitRequested()) return false;
   return (window_ && !options_.lengthGiven) || frame_ < options_.frames;
 }
 
