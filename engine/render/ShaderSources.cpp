@@ -46,7 +46,24 @@ uniform vec3 uEye;
 uniform int uFogMode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec4 uFogColor;
 uniform vec3 uFog;     // density, start, end
+uniform int uShadowed;  // the first light casts shadows
+uniform mat4 uShadowMatrix;
+uniform mediump sampler2DShadow uShadowMap;
 out vec4 fragColor;
+// How much of the first light reaches this point: 1 in the open, 0 in full shadow, the edges
+// softened over nine filtered samples. Outside the shadow map everything is lit.
+float Lit(vec3 n) {
+  vec4 p = uShadowMatrix * vec4(vWorld, 1.0);
+  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float bias = 0.0004 + 0.0016 * (1.0 - max(dot(n, -uLightDirection[0]), 0.0));
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      lit += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * texel, c.z - bias));
+  return lit / 9.0;
+}
 void main() {
   vec4 base = texture(uTexture, vUv) * uColor * vTint;
   vec3 color = base.rgb;
@@ -55,7 +72,8 @@ void main() {
     vec3 light = uAmbient;
     for (int i = 0; i < 4; ++i) {
       if (i >= uLightCount) break;
-      light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+      float reach = i == 0 && uShadowed == 1 ? Lit(n) : 1.0;
+      light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0) * reach;
     }
     color *= light;
   }
@@ -69,6 +87,23 @@ void main() {
   }
   fragColor = vec4(color, base.a);
 }
+)";
+
+const char* const kShadowDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowDepthFragment = R"(
+precision mediump float;
+void main() {}
 )";
 
 const char* const kColoredVertex = R"(

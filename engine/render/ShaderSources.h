@@ -6,6 +6,9 @@ namespace engine::shaderSources {
 // Meshes, instanced: per-instance model matrix and tint; lit or unlit, textured, fogged.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The depth of shadow casters as the light sees them: the mesh layout, nothing drawn.
+extern const char* const kShadowDepthVertex;
+extern const char* const kShadowDepthFragment;
 // Particles and trails: world-space vertices with their own colour.
 extern const char* const kColoredVertex;
 extern const char* const kColoredFragment;
