@@ -1,10 +1,8 @@
 // The player's settings: kept through a restart, and each one acting on the game at once.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/player/FixedTouchField.h"
 #include "game/ui/Settings.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -25,24 +24,16 @@ using engine::Vec2;
 
 class SettingsStoreTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("ledgerunner-settings-" + std::to_string(getpid()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   // One launch: a fresh engine on the same store file, with the settings in its scene.
   std::unique_ptr<engine::Engine> Launch() {
     auto engine = std::make_unique<engine::Engine>();
-    engine->SetSystem(std::make_unique<engine::KeyValueStore>((dir / "store.db").string()));
+    engine->SetSystem(std::make_unique<engine::KeyValueStore>((folder.path / "store.db").string()));
     engine->scene().CreateObject("Settings").AddComponent<Settings>();
     engine->Frame(1 / 60.f);
     return engine;
   }
 
-  std::filesystem::path dir;
+  support::TestFolder folder{"settings"};
 };
 
 TEST_F(SettingsStoreTest, EverySettingSurvivesARestart) {
