@@ -20,7 +20,7 @@ class GlProgram;
 
 class ShadowMap {
  public:
-  static constexpr int kSize = 2048;       // texels along each side
+  static constexpr int kSize = 1024;       // texels along each side
   static constexpr float kRadius = 40.0f;  // metres covered around the point looked at
   static constexpr float kAhead = 24.0f;   // metres from the camera to that point
 
