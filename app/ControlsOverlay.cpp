@@ -19,6 +19,7 @@ const char* const kLines[] = {
     "Arrow keys, or drag with the right mouse button: turn",
     "Space: fire",
     "Gamepad: left stick moves, right stick turns, triggers fire",
+    "Esc, or the gamepad's start button: pause menu",
     "F12: screenshot",
 };
 constexpr float kLineHeight = 44;

@@ -143,6 +143,11 @@ std::vector<InputEvent> DesktopControls::TakeFrame(const Gamepad::State& pad, fl
     EndFinger(fireFinger_);
   }
 
+  if (pad.start != padStart_) {
+    padStart_ = pad.start;
+    pending_.push_back({Kind::Key, int(KeyCode::Escape), Vec2(0.0f), pad.start});
+  }
+
   liftedThisFrame_.clear();
   return std::exchange(pending_, {});
 }
@@ -182,6 +187,7 @@ void DesktopControls::SetBackground(bool inBackground) {
   keys_.clear();
   mouseFinger_ = lookFinger_ = fireFinger_ = -1;
   rightHeld_ = false;
+  padStart_ = false;
   mouseLook_ = Vec2(0.0f);
   if (stick_ != Vec2(0.0f)) {
     stick_ = Vec2(0.0f);

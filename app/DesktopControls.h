@@ -2,7 +2,8 @@
 // Desktop controls standing in for the touch screen. The left mouse button is a finger (the
 // joystick on the left half, the look field on the right half); W A S D move the joystick
 // handle; the arrow keys or a right-button drag turn the view with a finger held on the look
-// field; Space holds a finger on the fire button; a gamepad's sticks and triggers do the same.
+// field; Space holds a finger on the fire button; a gamepad's sticks and triggers do the same,
+// and its start button presses Esc (the pause menu).
 // Each frame's result is a list of input events for the engine, which a recording keeps.
 
 #include <set>
@@ -55,6 +56,7 @@ class DesktopControls {
   engine::Vec2 lookPosition_{0.0f};
   int fireFinger_ = -1;
   engine::Vec2 stick_{0.0f};
+  bool padStart_ = false;
 
   engine::Ref<engine::RectTransform> lookField_, fireButton_;
   int framesUntilSearch_ = 0;

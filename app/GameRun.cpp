@@ -121,6 +121,7 @@ void GameRun::BeginRecording() {
 
 // A window without a given length plays until it is closed.
 bool GameRun::MoreFrames() const {
+  if (engine_.quitRequested()) return false;
   if (countsTime_) return !TimeIsUp();
   return (window_ && !options_.lengthGiven) || frame_ < options_.frames;
 }

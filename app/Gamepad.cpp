@@ -48,6 +48,7 @@ Gamepad::State Gamepad::Poll() {
   constexpr Sint16 kHalfway = 16384;
   state.fire = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kHalfway ||
                SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kHalfway;
+  state.start = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_START) != 0;
   return state;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The first game controller plugged in (SDL's game controller mapping): its sticks and
-// triggers as this frame reads them, and its rumble. Without a controller it reads idle.
+// The first game controller plugged in (SDL's game controller mapping): its sticks, triggers
+// and start button as this frame reads them, and its rumble. Without a controller it reads idle.
 
 #include "engine/core/Math.h"
 
@@ -11,7 +11,8 @@ class Gamepad {
   struct State {
     engine::Vec2 leftStick{0.0f};  // -1..1, up is +y, zero inside the dead zone
     engine::Vec2 rightStick{0.0f};
-    bool fire = false;  // either trigger pulled past halfway
+    bool fire = false;   // either trigger pulled past halfway
+    bool start = false;  // the start (menu) button held
   };
 
   Gamepad();

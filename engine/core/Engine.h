@@ -82,6 +82,9 @@ class Engine {
   void SendApplicationPause(bool paused);
   // Replaces the scene with an empty one.
   void ResetScene();
+  // The game asks to end (its quit button); whoever runs the frames stops after this one.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   std::string assetsDirectory;  // where authored data is read from
   std::string saveDirectory;    // where progress is stored; empty keeps it in memory
@@ -103,6 +106,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   double fixedAccumulator_ = 0;
   Engine* previous_ = nullptr;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

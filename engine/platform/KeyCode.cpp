@@ -40,6 +40,7 @@ const std::array<std::string, kKeys>& Names() {
     set(KeyCode::RightAlt, "right alt");
     for (int i = 0; i < 12; ++i)
       set(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), "f" + std::to_string(i + 1));
+    set(KeyCode::Back, "back");
     return n;
   }();
   return names;

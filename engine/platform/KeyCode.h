@@ -77,6 +77,7 @@ enum class KeyCode {
   F10,
   F11,
   F12,
+  Back,  // a phone's back button or gesture
   Count
 };
 

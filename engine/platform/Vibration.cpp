@@ -13,6 +13,7 @@ void Vibration::Setup() {
 }
 
 void Vibration::Vibrate(int milliseconds) {
+  if (!enabled) return;
   milliseconds = std::max(milliseconds, 0);
   ++vibrations_;
   lastMilliseconds_ = milliseconds;

@@ -1,6 +1,6 @@
 #pragma once
 // The device's vibration. Headless it only counts; a window layer may route it to a gamepad
-// rumble through `rumble`.
+// rumble through `rumble`. Switched off (the player's setting) it neither counts nor rumbles.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,8 @@ class Vibration : public EngineSystem {
   // The facility's one-time set-up at start-up.
   void Setup();
   void Vibrate(int milliseconds = kTapMilliseconds);
+
+  bool enabled = true;
 
   bool isSetUp() const { return setUp_; }
   uint64_t vibrations() const { return vibrations_; }

@@ -169,6 +169,8 @@ KeyCode Key(SDL_Keycode k) {
       return KeyCode::LeftAlt;
     case SDLK_RALT:
       return KeyCode::RightAlt;
+    case SDLK_AC_BACK:
+      return KeyCode::Back;
     default:
       return KeyCode::None;
   }

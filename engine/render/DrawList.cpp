@@ -46,22 +46,27 @@ bool DrawList::Visible(const Mesh& mesh, const Mat4& model) const {
 }
 
 void DrawList::AddMesh(const Mesh& mesh, const Material& material, const Mat4& model,
-                       const Color& tint) {
+                       const Color& tint, bool castsShadow) {
   DrawBatch b;
   b.mesh = &mesh;
   b.material = &material;
   b.queue = material.GetRenderQueue();
   b.distance = Distance(eye_, Vec3(model[3]));
-  b.instances.push_back({model, tint});
+  b.instances.push_back({model, tint, castsShadow});
   batches_.push_back(std::move(b));
 }
 
 void DrawList::Build(const Camera& camera) {
+  Build(camera.projectionMatrix() * camera.worldToCameraMatrix(), camera.viewPosition(),
+        camera.cullingMask);
+}
+
+void DrawList::Build(const Mat4& viewProjection, const Vec3& eye, int cullingMask) {
   batches_.clear();
   culled_ = 0;
-  eye_ = camera.viewPosition();
+  eye_ = eye;
   // The six planes of the view, pointing inwards (Gribb and Hartmann).
-  Mat4 m = glm::transpose(camera.projectionMatrix() * camera.worldToCameraMatrix());
+  Mat4 m = glm::transpose(viewProjection);
   planes_.clear();
   for (int i = 0; i < 3; ++i) {
     planes_.push_back(m[3] + m[i]);
@@ -70,7 +75,7 @@ void DrawList::Build(const Camera& camera) {
   for (Vec4& p : planes_) p /= glm::length(Vec3(p));
 
   auto drawn = [&](const Component& c) {
-    return c.isActiveAndEnabled() && (camera.cullingMask & (1 << c.gameObject().layer)) != 0;
+    return c.isActiveAndEnabled() && (cullingMask & (1 << c.gameObject().layer)) != 0;
   };
   for (MeshRenderer* r : ComponentRegistry<MeshRenderer>::Members()) {
     r->isVisible = false;
@@ -88,7 +93,8 @@ void DrawList::Build(const Camera& camera) {
       continue;
     }
     r->isVisible = true;
-    for (Material* material : materials) AddMesh(*mesh, *material, model, Color(1.0f));
+    for (Material* material : materials)
+      AddMesh(*mesh, *material, model, Color(1.0f), r->castShadows);
   }
   for (CharacterRig* rig : ComponentRegistry<CharacterRig>::Members()) {
     if (!drawn(*rig)) continue;

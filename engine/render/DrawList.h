@@ -21,6 +21,7 @@ class TrailRenderer;
 struct DrawInstance {
   Mat4 model;
   Color tint;  // multiplies the material's colour
+  bool castsShadow = true;
 };
 
 struct DrawBatch {
@@ -40,6 +41,9 @@ class DrawList {
  public:
   // From the enabled renderers, particles, trails and texts of the running engine.
   void Build(const Camera& camera);
+  // The same for a view that is no camera's (a light's, for its shadows), drawing every layer
+  // in `cullingMask`.
+  void Build(const Mat4& viewProjection, const Vec3& eye, int cullingMask);
   const std::vector<DrawBatch>& batches() const { return batches_; }
   size_t drawCallCount() const { return batches_.size(); }
   size_t instanceCount() const;
@@ -50,7 +54,8 @@ class DrawList {
   static const Material& DefaultMaterial();
 
  private:
-  void AddMesh(const Mesh& mesh, const Material& material, const Mat4& model, const Color& tint);
+  void AddMesh(const Mesh& mesh, const Material& material, const Mat4& model, const Color& tint,
+               bool castsShadow = true);
   bool Visible(const Mesh& mesh, const Mat4& model) const;
 
   std::vector<DrawBatch> batches_;

@@ -15,8 +15,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UiRenderer.h"
@@ -235,23 +237,46 @@ void Renderer::DrawMeshBatch(GlProgram& program, const DrawBatch& batch) {
   program.Set("uTexScale", material.mainTextureScale);
   glBindTexture(GL_TEXTURE_2D, textures_->Get(material.mainTexture));
   ApplyBlend(material);
+  DrawInstances(*batch.mesh, batch.instances);
+}
 
+void Renderer::DrawInstances(const Mesh& mesh, const std::vector<DrawInstance>& instances) {
   std::vector<float> data;
-  data.reserve(batch.instances.size() * kInstanceFloats);
-  for (const DrawInstance& i : batch.instances) {
+  data.reserve(instances.size() * kInstanceFloats);
+  for (const DrawInstance& i : instances) {
     const float* m = &i.model[0][0];
     data.insert(data.end(), m, m + 16);
     data.insert(data.end(), {i.tint.r, i.tint.g, i.tint.b, i.tint.a});
   }
-  GpuMesh& gpu = Upload(*batch.mesh);
+  GpuMesh& gpu = Upload(mesh);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
                GL_STREAM_DRAW);
   glBindVertexArray(gpu.vao);
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                          GLsizei(batch.instances.size()));
+                          GLsizei(instances.size()));
   ++stats_.drawCalls;
-  stats_.instances += int(batch.instances.size());
+  stats_.instances += int(instances.size());
+}
+
+// The opaque casters' depth from the light, over the area the camera looks at.
+Mat4 Renderer::DrawShadows(const Camera& camera, const Light& light) {
+  if (!shadows_) shadows_ = std::make_unique<ShadowMap>();
+  const Mat4 lightViewProjection = ShadowMap::LightViewProjection(camera, light.direction());
+  shadowList_.Build(lightViewProjection, camera.viewPosition(), camera.cullingMask);
+  shadows_->Begin(lightViewProjection);
+  std::vector<DrawInstance> casters;
+  for (const DrawBatch& batch : shadowList_.batches()) {
+    if (batch.kind != DrawBatch::Kind::Mesh || batch.queue >= renderQueue::kFirstTransparent)
+      continue;
+    casters.clear();
+    for (const DrawInstance& i : batch.instances)
+      if (i.castsShadow) casters.push_back(i);
+    if (!casters.empty()) DrawInstances(*batch.mesh, casters);
+  }
+  glBindVertexArray(0);
+  shadows_->End();
+  return lightViewProjection;
 }
 
 void Renderer::DrawDynamic(const DrawBatch& batch, const Camera& camera) {
@@ -338,8 +363,19 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
                    [](Light* a, Light* b) { return a->intensity > b->intensity; });
   if (lights.size() > size_t(kMaxLights)) lights.resize(kMaxLights);
 
+  // The first light's shadows, when the player's settings have them.
+  const bool shadowed = QualitySettings::Main().shadows && !lights.empty();
+  const Mat4 shadowMatrix = shadowed ? DrawShadows(camera, *lights[0]) : Mat4(1.0f);
+
   const RenderSettings& settings = RenderSettings::Main();
   mesh_->Use();
+  mesh_->Set("uShadowed", shadowed ? 1 : 0);
+  mesh_->Set("uShadowMatrix", shadowMatrix);
+  mesh_->Set("uShadowMap", 1);
+  if (shadowed) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows_->texture());
+  }
   mesh_->Set("uViewProjection", viewProjection);
   mesh_->Set("uTexture", 0);
   mesh_->Set("uAmbient", Vec3(settings.ambientLight) * settings.ambientIntensity);
@@ -395,7 +431,8 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
   glBindVertexArray(0);
 }
 
-void Renderer::RunImagePasses(const std::vector<Camera*>& cameras) {
+void Renderer::RunImagePasses(const std::vector<Camera*>& cameras, int screenWidth,
+                              int screenHeight) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -433,8 +470,9 @@ void Renderer::RunImagePasses(const std::vector<Camera*>& cameras) {
   // The finished image goes to the window.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, source->width, source->height, 0, 0, source->width, source->height,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const bool stretched = source->width != screenWidth || source->height != screenHeight;
+  glBlitFramebuffer(0, 0, source->width, source->height, 0, 0, screenWidth, screenHeight,
+                    GL_COLOR_BUFFER_BIT, stretched ? GL_LINEAR : GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
 }
@@ -445,7 +483,11 @@ void Renderer::Render() {
   if (SDL_Window* window = SDL_GL_GetCurrentWindow())
     SDL_GL_GetDrawableSize(window, &display.width, &display.height);
   const int width = std::max(display.width, 1), height = std::max(display.height, 1);
-  EnsureTargets(width, height);
+  // The world may be drawn at a share of the screen's resolution (the player's quality
+  // setting) and stretched to it; the user interface is drawn at the screen's.
+  const QualitySettings& quality = QualitySettings::Main();
+  const int sceneWidth = quality.Scaled(width), sceneHeight = quality.Scaled(height);
+  EnsureTargets(sceneWidth, sceneHeight);
   stats_ = {};
   // What is drawn is the screen: cameras and touches measure the same pixels.
   if (Input::screenWidth() != width || Input::screenHeight() != height)
@@ -458,13 +500,13 @@ void Renderer::Render() {
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, sceneWidth, sceneHeight);
   if (cameras.empty()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0);
-  RunImagePasses(cameras);
+  RunImagePasses(cameras, width, height);
 
   glViewport(0, 0, width, height);
   stats_.uiDrawCalls = ui_->Draw(Engine::Current().scene(), width, height);

@@ -21,6 +21,9 @@ namespace engine {
 
 class Camera;
 class GlProgram;
+class Light;
+class Mesh;
+class ShadowMap;
 class TextureCache;
 class UiRenderer;
 
@@ -60,19 +63,25 @@ class Renderer : public EngineSystem {
   void EnsureTargets(int width, int height);
   void DrawCamera(Camera& camera, bool first);
   void DrawMeshBatch(GlProgram& program, const DrawBatch& batch);
+  void DrawInstances(const Mesh& mesh, const std::vector<DrawInstance>& instances);
+  // Returns the light's view and projection, for the mesh shader to look the depth up.
+  Mat4 DrawShadows(const Camera& camera, const Light& light);
   void DrawDynamic(const DrawBatch& batch, const Camera& camera);
   void ApplyBlend(const Material& material);
-  void RunImagePasses(const std::vector<Camera*>& cameras);
+  // The passes over the world's image, which then goes stretched to the screen.
+  void RunImagePasses(const std::vector<Camera*>& cameras, int screenWidth, int screenHeight);
 
   std::unique_ptr<GlProgram> mesh_, sky_, colored_, label_, blit_, fog_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<ShadowMap> shadows_;  // made when shadows are first drawn
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   GLuint instanceBuffer_ = 0;
   GLuint dynamicVao_ = 0, dynamicBuffer_ = 0;
   GLuint emptyVao_ = 0;
   Target scene_, ping_, pong_;  // the drawn image, and two for the passes over it
   DrawList list_;
+  DrawList shadowList_;
   Stats stats_;
 };
 

@@ -14,14 +14,17 @@ layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform vec2 uTexOffset;
 uniform vec2 uTexScale;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vTint;
+out vec4 vShadow;  // where the point lies in the light's shadow map
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vShadow = uShadowMatrix * world;
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vUv = aUv * uTexScale + uTexOffset;
   vTint = aTint;
@@ -35,6 +38,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uLit;
@@ -46,7 +50,23 @@ uniform vec3 uEye;
 uniform int uFogMode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec4 uFogColor;
 uniform vec3 uFog;     // density, start, end
+uniform int uShadowed;  // the first light casts shadows
+uniform mediump sampler2DShadow uShadowMap;
 out vec4 fragColor;
+// How much of the first light reaches this point: 1 in the open, 0 in full shadow, the edges
+// softened over four filtered samples (each one already blends four texels). Outside the
+// shadow map everything is lit.
+float Lit(vec3 n) {
+  vec3 c = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float bias = 0.0004 + 0.0016 * (1.0 - max(dot(n, -uLightDirection[0]), 0.0));
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      lit += texture(uShadowMap, vec3(c.xy + (vec2(float(x), float(y)) - 0.5) * texel, c.z - bias));
+  return lit / 4.0;
+}
 void main() {
   vec4 base = texture(uTexture, vUv) * uColor * vTint;
   vec3 color = base.rgb;
@@ -55,7 +75,8 @@ void main() {
     vec3 light = uAmbient;
     for (int i = 0; i < 4; ++i) {
       if (i >= uLightCount) break;
-      light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+      float reach = i == 0 && uShadowed == 1 ? Lit(n) : 1.0;
+      light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0) * reach;
     }
     color *= light;
   }
@@ -117,6 +138,23 @@ void main() {
   if (uFogMode > 0) color = mix(uFogColor.rgb, color, smoothstep(0.0, 0.18, dir.y));
   fragColor = vec4(color, 1.0);
 }
+)";
+
+const char* const kShadowDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowDepthFragment = R"(
+precision mediump float;
+void main() {}
 )";
 
 const char* const kColoredVertex = R"(

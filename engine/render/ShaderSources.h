@@ -11,6 +11,9 @@ extern const char* const kMeshFragment;
 // at the horizon, with the sun's disc and, in a dark sky, stars.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The depth of shadow casters as the light sees them: the mesh layout, nothing drawn.
+extern const char* const kShadowDepthVertex;
+extern const char* const kShadowDepthFragment;
 // Particles and trails: world-space vertices with their own colour.
 extern const char* const kColoredVertex;
 extern const char* const kColoredFragment;

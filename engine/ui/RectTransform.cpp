@@ -26,6 +26,14 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
   UiLayout::Refresh(*this);
 }
 
+void RectTransform::MirrorHorizontally() {
+  const float left = anchorMin.x;
+  anchorMin.x = 1 - anchorMax.x;
+  anchorMax.x = 1 - left;
+  pivot.x = 1 - pivot.x;
+  SetAnchoredPosition({-anchoredPosition.x, anchoredPosition.y});
+}
+
 void RectTransform::OnEnable() {
   UiLayout::Refresh(*this);
 }

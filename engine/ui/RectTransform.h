@@ -44,6 +44,9 @@ class RectTransform : public Component {
   void SetSize(Vec2 size);
   // Sets the anchored position and moves the Transform to match at once.
   void SetAnchoredPosition(Vec2 position);
+  // Swaps left and right within the parent: anchors, pivot and position mirrored about its
+  // vertical centre line, so that mirroring twice restores the element.
+  void MirrorHorizontally();
 
   // Where the element is on screen, in pixels with the origin at the bottom left (the bounds
   // of its corners). Brings the element and its parents up to date first.

@@ -30,6 +30,6 @@ void FixedTouchField::Update() {
   // finger already gone) reads the mouse position.
   const engine::Touch* touch = Input::FindTouch(PointerId);
   const engine::Vec2 position = touch ? touch->position : Input::mousePosition();
-  TouchDist = position - PointerOld;
+  TouchDist = (position - PointerOld) * (inverted ? -sensitivity : sensitivity);
   PointerOld = position;
 }

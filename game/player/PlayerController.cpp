@@ -154,8 +154,8 @@ void PlayerController::GetTouchInput() {
     const engine::Touch& touch = Input::GetTouch(i);
     switch (touch.phase) {
       case TouchPhase::Began:
-        // A second thumb on the left half may still become the look finger.
-        if (touch.position.x < halfScreenWidth && leftFingerId == -1)
+        // A second thumb on the joystick's half may still become the look finger.
+        if ((touch.position.x < halfScreenWidth) != leftHanded && leftFingerId == -1)
           leftFingerId = touch.fingerId;
         else if (touchField && touchField->Pressed && rightFingerId == -1) {
           rightFingerId = touch.fingerId;

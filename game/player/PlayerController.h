@@ -56,6 +56,7 @@ class PlayerController : public engine::Component {
   int leftFingerId = -1;
   int rightFingerId = -1;
   float halfScreenWidth = 0;
+  bool leftHanded = false;  // the player's setting: the joystick on the right half
   engine::Vec2 lookInput{0.0f};
   engine::Vec2 moveInput{0.0f};
   bool animationIsRunning = false;

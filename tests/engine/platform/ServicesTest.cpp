@@ -119,6 +119,21 @@ TEST(Vibration, CountsEachBuzzAndHandsItToTheRumble) {
   EXPECT_EQ(rumbled, (std::vector<int>{12, 0}));
 }
 
+TEST(Vibration, SwitchedOffItSendsNoRumble) {
+  Engine engine;
+  Vibration& vibration = Vibration::Main();
+  std::vector<int> rumbled;
+  vibration.rumble = [&](int ms) { rumbled.push_back(ms); };
+  vibration.enabled = false;
+  vibration.Vibrate(40);
+  EXPECT_TRUE(rumbled.empty());
+  EXPECT_EQ(vibration.vibrations(), 0u);
+
+  vibration.enabled = true;
+  vibration.Vibrate(40);
+  EXPECT_EQ(rumbled, (std::vector<int>{40}));
+}
+
 TEST(Toasts, AToastStaysTwoSecondsOfRealTimeEvenWhilePaused) {
   Engine engine;
   Time::SetTimeScale(0);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "RenderWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterRig.h"
@@ -5,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -117,6 +121,48 @@ TEST_F(Batching, RenderersSwitchedOffOrDestroyedLeaveTheList) {
   off.SetEnabled(true);
   list.Build(*camera);
   EXPECT_EQ(list.instanceCount(), 2u);
+}
+
+TEST_F(Batching, TheLightsViewOfTheCameraAreaFindsTheCastersBehindTheCamera) {
+  Material wood;
+  Crate(0, &wood);
+  // Behind the camera, out of its view, but near enough to throw its shadow into it.
+  Crate(1, &wood).transform().localPosition = {0, 0, -45};
+  Crate(2, &wood).GetComponent<MeshRenderer>()->castShadows = false;
+  const Mat4 sun = ShadowMap::LightViewProjection(*camera, {0.3f, -1, 0.4f});
+  list.Build(sun, camera->viewPosition(), camera->cullingMask);
+  ASSERT_EQ(list.drawCallCount(), 1u);
+  const auto& instances = list.batches()[0].instances;
+  ASSERT_EQ(instances.size(), 3u);
+  EXPECT_EQ(std::count_if(instances.begin(), instances.end(),
+                          [](const DrawInstance& i) { return i.castsShadow; }),
+            2);
+  list.Build(*camera);
+  EXPECT_EQ(list.instanceCount(), 2u) << "the camera itself sees two";
+}
+
+TEST_F(Batching, TheLightsSquareLiesAheadOfTheCameraAndMovesInWholeTexels) {
+  Transform& o = camera->transform();
+  o.localPosition = {0, 0, 0};
+  o.SetEulerAngles({30, 0, 0});
+  const Vec3 sun(0.3f, -1, 0.4f);
+  auto project = [&](Vec3 p) {
+    Vec4 c = ShadowMap::LightViewProjection(*camera, sun) * Vec4(p, 1);
+    return Vec3(c) / c.w;
+  };
+  const Vec3 ahead = project({0, 0, ShadowMap::kAhead});
+  EXPECT_LT(glm::length(Vec2(ahead)), 0.05f) << "the point looked at is the middle";
+  EXPECT_GT(std::abs(project({0, 0, -10}).y) + std::abs(project({0, 0, -10}).x), 0.1f);
+  EXPECT_LE(std::abs(project({0, 0, -ShadowMap::kRadius * 0.5f}).y), 1.0f)
+      << "and behind the camera is covered too";
+
+  // A small step of the camera leaves the ground where it was in the light's image, to the
+  // texel.
+  const Vec3 before = project({3, 0, 7});
+  o.localPosition = {0.001f, 0, 0};
+  const Vec3 after = project({3, 0, 7});
+  const float texel = 2.0f / float(ShadowMap::kSize);
+  EXPECT_NEAR(std::fmod(std::abs(after.x - before.x) + texel * 0.5f, texel), texel * 0.5f, 1e-4f);
 }
 
 TEST_F(Batching, ARigIsSixPartsOfPrimitives) {

@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -195,6 +196,55 @@ TEST_F(OnScreen, BlendedPaneThenFogPassOverTheImage) {
   glm::ivec3 bare = channels(plain.Pixel(160, 120));
   EXPECT_GT(box.r, box.g + 50) << "the near box shows through";
   EXPECT_GT(box.g, bare.g) << "but a little fog is in front of it";
+  window->SwapBuffers();
+}
+
+TEST_F(OnScreen, TheQualitySettingsCastShadowsAndScaleTheWorldsImage) {
+  // Looking straight down on a slab lying on the ground, under a sun from straight above.
+  Load(R"({"objects": [
+      {"name": "Camera", "position": [0, 12, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+      {"name": "Sun", "rotation": [90, 0, 0], "components": [{"type": "Light", "intensity": 1}]},
+      {"name": "Ground", "scale": [20, 0.2, 20], "components": [{"type": "MeshFilter", "primitive": "Box"},
+          {"type": "MeshRenderer", "materials": [{"color": [0.8, 0.8, 0.8, 1]}]}]},
+      {"name": "Slab", "position": [0, 3, 0], "scale": [2, 0.2, 2], "components": [
+          {"type": "MeshFilter", "primitive": "Box"},
+          {"type": "MeshRenderer", "materials": [{"color": [0.8, 0.8, 0.8, 1]}]}]}]})");
+  auto red = [](unsigned p) { return int(p >> 24); };
+  QualitySettings& quality = QualitySettings::Main();
+  quality.shadows = false;
+  engine.Frame(1 / 60.f);
+  Screenshot::Image bare = Screenshot::Capture();
+  quality.shadows = true;
+  engine.Frame(1 / 60.f);
+  Screenshot::Image shadowed = Screenshot::Capture();
+  // From above, the shadow lies under the slab, out of sight: what shows stays as lit.
+  const int ground = red(bare.Pixel(20, 120));
+  EXPECT_EQ(red(shadowed.Pixel(20, 120)), ground) << "the open ground stays lit";
+  EXPECT_EQ(red(shadowed.Pixel(160, 120)), red(bare.Pixel(160, 120))) << "the slab's top too";
+
+  // The slab's shadow, seen from the side.
+  auto* camera = engine.scene().Find("Camera");
+  camera->transform().localPosition = {0, 4, -9};
+  camera->transform().SetEulerAngles({25, 0, 0});
+  quality.shadows = false;
+  engine.Frame(1 / 60.f);
+  Screenshot::Image side = Screenshot::Capture();
+  quality.shadows = true;
+  engine.Frame(1 / 60.f);
+  Screenshot::Image sideShadowed = Screenshot::Capture();
+  int darker = 0;
+  for (int y = 0; y < 240; y += 4)
+    for (int x = 0; x < 320; x += 4)
+      darker += red(sideShadowed.Pixel(x, y)) + 20 < red(side.Pixel(x, y));
+  EXPECT_GT(darker, 40) << "the ground under the slab is in its shadow";
+
+  quality.resolutionScale = 0.5f;
+  engine.Frame(1 / 60.f);
+  Screenshot::Image half = Screenshot::Capture();
+  ASSERT_EQ(half.width, 320);
+  EXPECT_NEAR(red(half.Pixel(160, 60)), red(sideShadowed.Pixel(160, 60)), 12)
+      << "drawn smaller and stretched to the whole screen";
   window->SwapBuffers();
 }
 

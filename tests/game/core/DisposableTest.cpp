@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "game/core/Disposable.h"
 #include "game/core/GenerateGUID.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -30,24 +29,16 @@ const char* kWorld = R"({
 
 class DisposableTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("ledgerunner-disposable-" + std::to_string(getpid()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   // One launch of the game: a fresh engine on the same store file.
   std::unique_ptr<engine::Engine> Launch() {
     auto engine = std::make_unique<engine::Engine>();
-    engine->SetSystem(std::make_unique<engine::KeyValueStore>((dir / "store.db").string()));
+    engine->SetSystem(std::make_unique<engine::KeyValueStore>((folder.path / "store.db").string()));
     engine::LoadSceneJson(*engine, engine::Json::parse(kWorld), "world.json");
     engine->Frame(1 / 60.f);
     return engine;
   }
 
-  std::filesystem::path dir;
+  support::TestFolder folder{"disposable"};
 };
 
 TEST_F(DisposableTest, DestroyedInPlayItStaysGoneAfterARestart) {
@@ -83,7 +74,7 @@ TEST_F(DisposableTest, AGoneObjectIsRemovedAtCreation) {
     engine::Store().Save();
   }
   engine::Engine engine;
-  engine.SetSystem(std::make_unique<engine::KeyValueStore>((dir / "store.db").string()));
+  engine.SetSystem(std::make_unique<engine::KeyValueStore>((folder.path / "store.db").string()));
   engine::LoadSceneJson(engine, engine::Json::parse(kWorld), "world.json");
   EXPECT_EQ(engine.scene().Find("Crate"), nullptr);
   EXPECT_NE(engine.scene().Find("Barrel"), nullptr);
