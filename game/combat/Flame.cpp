@@ -1,0 +1,19 @@
+#include "game/combat/Flame.h"
+
+#include "engine/data/Reflection.h"
+#include "engine/physics/Collider.h"
+#include "game/enemies/Zombie.h"
+
+LR_COMPONENT(Flame) {}
+
+namespace {
+constexpr int kEnemyLayer = 6;
+constexpr float kBurn = 1;
+}  // namespace
+
+void Flame::OnTriggerEnter(engine::Collider& other) {
+  if (other.gameObject().layer != kEnemyLayer) return;
+  engine::GameObject* parent = other.gameObject().parentObject();
+  Zombie* zombie = parent ? parent->GetComponent<Zombie>() : nullptr;
+  if (zombie) zombie->GetDamage(kBurn);
+}
