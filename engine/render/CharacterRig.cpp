@@ -86,6 +86,19 @@ Angles PoseAngles(const std::string& pose, float t) {
     a.armL = 35 - 3 * cycle;
     a.armSpread = 14;
     a.lift = -0.03f + 0.01f * cycle;
+  } else if (pose == "aim" || pose == "aim_run") {
+    // Both hands hold something level out in front: the right arm points straight ahead.
+    a.armR = 90;
+    a.armL = 72;
+    a.armSpread = 3;
+    if (pose == "aim_run") {
+      a.legL = 35 * cycle;
+      a.legR = -35 * cycle;
+      a.lean = 6;
+      a.lift = 0.04f * std::abs(cycle);
+    } else {
+      a.lift = 0.01f * cycle;
+    }
   } else {  // idle
     a.lift = 0.01f * cycle;
     a.armL = a.armR = 5 + 3 * cycle;
@@ -100,8 +113,8 @@ Mat4 Rotation(float xDegrees, float zDegrees = 0) {
 }  // namespace
 
 bool CharacterRig::IsKnownPose(const std::string& p) {
-  for (const char* known :
-       {"idle", "run", "fall", "roll", "climb", "climb_up", "defeat", "attack", "chop", "fight"})
+  for (const char* known : {"idle", "run", "fall", "roll", "climb", "climb_up", "defeat", "attack",
+                            "chop", "fight", "aim", "aim_run"})
     if (p == known) return true;
   return false;
 }

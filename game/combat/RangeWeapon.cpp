@@ -37,6 +37,7 @@ LR_COMPONENT(RangeWeapon) {
   type.Field("BulletDistance", &RangeWeapon::BulletDistance);
   type.Field("explosionRadius", &RangeWeapon::explosionRadius);
   type.Field("LastShootTime", &RangeWeapon::LastShootTime);
+  type.Field("onShoot", &RangeWeapon::onShoot);
   type.Method("Shoot", &RangeWeapon::Shoot);
   type.Method("ShootMultiple", &RangeWeapon::ShootMultiple);
 }
@@ -144,14 +145,18 @@ void RangeWeapon::SpendAmmo() const {
 void RangeWeapon::Shoot() {
   if (!Aimable(7)) return;
   if (Fire(GetDirection(false), kShotBuzz) == Pellet::Refused) return;
+  onShoot.Invoke();
   if (MakeImpact) engine::CameraShake::Main().ShakeOnce(1.25f, 1.25f, 0.1f, 1);
   SpendAmmo();
 }
 
 void RangeWeapon::ShootMultiple(int count) {
   if (!Aimable(4.5f)) return;
-  for (int i = 0; i < count; ++i)
-    if (Fire(GetDirection(count != 1), kPelletBuzz) == Pellet::Refused) return;
+  int fired = 0;
+  for (; fired < count; ++fired)
+    if (Fire(GetDirection(count != 1), kPelletBuzz) == Pellet::Refused) break;
+  if (fired > 0) onShoot.Invoke();  // pellets already out fly on
+  if (fired < count) return;
   SpendAmmo();
   if (MakeImpact) engine::CameraShake::Main().ShakeOnce(1.25f, 1.25f, 0.1f, 1);
 }

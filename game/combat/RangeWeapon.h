@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/event/EventList.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ class RangeWeapon : public engine::Component {
   float BulletDistance = -1;   // -1: no range limit
   float explosionRadius = -1;  // -1: does not explode
   float LastShootTime = 0;
+  // Called when a shot or volley leaves the muzzle (not on refused attempts): flash, sound.
+  engine::EventList<> onShoot;
 
   void OnEnable() override;
   void Update() override;

@@ -20,6 +20,7 @@ LR_COMPONENT(WeaponManager) {
   type.Field("currentSpecial", &WeaponManager::currentSpecial);
   type.Field("specialSelected", &WeaponManager::specialSelected);
   type.Method("DeselectCurrent", &WeaponManager::DeselectCurrent);
+  type.Method("SelectNextWeapon", &WeaponManager::SelectNextWeapon);
   type.Method("SelectSpecial", &WeaponManager::SelectSpecial);
   type.Method("DeselectSpecial", &WeaponManager::DeselectSpecial);
 }
@@ -42,6 +43,16 @@ void WeaponManager::DeselectCurrent() {
   if (!weapons.empty() && weapons[0]) weapons[0]->Select();
   weaponSelected = false;
   RefreshScreen();
+}
+
+void WeaponManager::SelectNextWeapon() {
+  if (!Inventory::instance) return;
+  for (Item* item : Inventory::instance->items) {
+    auto* weapon = dynamic_cast<ItemWeapon*>(item);
+    if (!weapon) continue;
+    if (SelectWeapon(weapon->weaponId)) Inventory::instance->Remove(*weapon);
+    return;
+  }
 }
 
 void WeaponManager::SelectSpecial(int specialId) {

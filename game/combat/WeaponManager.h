@@ -25,6 +25,9 @@ class WeaponManager : public engine::Component {
   // false, whoever asks (an item's use, loading, the take-off control).
   bool SelectWeapon(int weaponId);
   void DeselectCurrent();
+  // Takes up the first weapon item of the inventory's list; the held one goes back to its end,
+  // so that repeated calls go round every weapon carried.
+  void SelectNextWeapon();
   void SelectSpecial(int specialId);
   void DeselectSpecial();
 

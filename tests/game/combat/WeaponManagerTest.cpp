@@ -46,6 +46,26 @@ TEST_F(WeaponManagerTest, EquippingAnotherPutsTheOldItemBackAndTakesItsPlace) {
   EXPECT_EQ(player->damage(), 4);
 }
 
+TEST_F(WeaponManagerTest, TheNextWeaponIsTheListsFirstAndTheHeldOneQueuesAtTheEnd) {
+  auto& machete = Asset("items/machete.json");
+  auto& hammer = Asset("items/sledgehammer.json");
+  manager->SelectNextWeapon();
+  EXPECT_EQ(manager->currentWeapon.Get(), &WeaponAt("Machete")) << "no weapon item: no change";
+  EXPECT_EQ(Entries(machete), 0);
+
+  inventory->Add(Asset("items/bandage.json"), -1);
+  inventory->Add(hammer, -1);
+  manager->SelectNextWeapon();
+  EXPECT_EQ(manager->currentWeapon.Get(), &WeaponAt("Sledgehammer"));
+  EXPECT_EQ(Entries(hammer), 0) << "taken up, out of the list";
+  ASSERT_EQ(inventory->items.size(), 2u);
+  EXPECT_EQ(inventory->items.back(), &machete);
+  manager->SelectNextWeapon();
+  EXPECT_EQ(manager->currentWeapon.Get(), &WeaponAt("Machete")) << "round again";
+  EXPECT_EQ(Entries(hammer), 1);
+  EXPECT_EQ(Entries(machete), 0);
+}
+
 TEST_F(WeaponManagerTest, SelectingTheHeldWeaponAgainReturnsItsItemAndHoldsItStill) {
   auto& machete = Asset("items/machete.json");
   EXPECT_TRUE(manager->SelectWeapon(1));
