@@ -13,7 +13,5 @@ constexpr float kBurn = 1;
 
 void Flame::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject().layer != kEnemyLayer) return;
-  engine::GameObject* parent = other.gameObject().parentObject();
-  Zombie* zombie = parent ? parent->GetComponent<Zombie>() : nullptr;
-  if (zombie) zombie->GetDamage(kBurn);
+  if (Zombie* zombie = Zombie::Of(other)) zombie->GetDamage(kBurn);
 }

@@ -79,8 +79,7 @@ void MeleeWeapon::HitEvent() {
       engine::Instantiate(*ImpactParticleSystem, at,
                           engine::LookRotation(at - collider->transform().position()));
     // A zombie with several colliders in reach takes the blow once per collider.
-    engine::GameObject* parent = collider->gameObject().parentObject();
-    Zombie* zombie = parent ? parent->GetComponent<Zombie>() : nullptr;
+    Zombie* zombie = Zombie::Of(*collider);
     if (zombie && player) zombie->GetDamage(static_cast<float>(player->damage()));
   }
   if (!struck.empty()) {

@@ -59,12 +59,6 @@ PlayerController* TheController() {
   return player ? player->controller.Get() : nullptr;
 }
 
-// The zombie a collider belongs to: colliders are children of the zombie's root.
-Zombie* ZombieOf(const engine::Collider& collider) {
-  engine::GameObject* parent = collider.gameObject().parentObject();
-  return parent ? parent->GetComponent<Zombie>() : nullptr;
-}
-
 void Strike(Zombie& zombie) {
   if (Player* player = ThePlayer()) zombie.GetDamage(static_cast<float>(player->damage()));
 }
@@ -198,9 +192,9 @@ void RangeWeapon::Impact(const Flight& flight) {
     // Once per collider in the blast: a zombie with two colliders in it is hit twice.
     for (engine::Collider* collider :
          engine::Physics::OverlapSphere(at, explosionRadius, kEnemyLayerMask))
-      if (Zombie* zombie = ZombieOf(*collider)) Strike(*zombie);
+      if (Zombie* zombie = Zombie::Of(*collider)) Strike(*zombie);
   } else if (flight.hitCollider && flight.hitCollider->gameObject().parentObject()) {
-    if (Zombie* zombie = ZombieOf(*flight.hitCollider)) Strike(*zombie);
+    if (Zombie* zombie = Zombie::Of(*flight.hitCollider)) Strike(*zombie);
     Player* player = ThePlayer();
     if (player && engine::Random::value() < player->ricochetChance) Ricochet(at);
   }
@@ -212,7 +206,7 @@ void RangeWeapon::Ricochet(const Vec3& from) {
   if (!BulletTrail) return;
   for (engine::Collider* collider :
        engine::Physics::OverlapSphere(from, kRicochetReach, kEnemyLayerMask)) {
-    if (!ZombieOf(*collider)) continue;
+    if (!Zombie::Of(*collider)) continue;
     const Vec3 to = collider->transform().position();
     const Vec3 facing = to - from;
     engine::GameObject& trail = engine::Instantiate(

@@ -60,6 +60,11 @@ void Zombie::Start() {
                          " lootPossibility entries; only the pairs are drawn");
 }
 
+Zombie* Zombie::Of(const engine::Collider& collider) {
+  engine::GameObject* parent = collider.gameObject().parentObject();
+  return parent ? parent->GetComponent<Zombie>() : nullptr;
+}
+
 void Zombie::GetDamage(float dmg) {
   if (health <= 0) return;
 

@@ -43,6 +43,8 @@ class Zombie : public engine::Component {
   void Start() override;
 
   void GetDamage(float dmg);
+  // The zombie a hit collider belongs to: hit colliders are children of the zombie's root.
+  static Zombie* Of(const engine::Collider& collider);
   float GetHealth() const { return health; }
   // One of the drops whose threshold reaches a random draw, or nullptr.
   engine::GameObject* GetLoot();

@@ -100,6 +100,21 @@ TEST_F(RangeWeaponTest, ARayIntoTheGroundOrThePlayerFiresNothingAndTheNextAttemp
   }
 }
 
+TEST_F(RangeWeaponTest, TheFlashAndSoundComeOnlyWithAShotThatLeaves) {
+  int shots = 0;
+  gun->onShoot.AddListener([&] { ++shots; });
+  Zombie& z = Place({0, 0, 6});
+  AimAt(Vec3(0, -0.2f, 3));
+  Find("Floor").tag = "Ground";
+  gun->Shoot();
+  gun->ShootMultiple(4);
+  EXPECT_EQ(shots, 0) << "refused at the ground";
+  AimAt(z);
+  gun->ShootMultiple(4);
+  gun->Shoot();  // within ShootDelay
+  EXPECT_EQ(shots, 1);
+}
+
 TEST_F(RangeWeaponTest, OneShotPerShootDelay) {
   gun->ShootDelay = 0.5f;
   Zombie& z = Place({0, 0, 5}, "zombie_tank");
