@@ -15,4 +15,8 @@ class SaveManager : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+  // Writes the player's belongings to the store. Not built yet: callers already call it at
+  // every moment a save is due.
+  void SaveInventory() {}
 };
