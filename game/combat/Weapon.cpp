@@ -150,10 +150,10 @@ void Weapon::Select() {
   }
 }
 
-void Weapon::Deselect() {
+void Weapon::Deselect(bool returnItem) {
   if (InventoryUI* screen = TheScreen()) screen->UpdateWeaponSlot(false);
   SetButton(TheScreen() ? TheScreen()->weaponButtonDefault : "", 61);
-  if (item && Inventory::instance) Inventory::instance->Add(*item, -1);
+  if (returnItem && item && Inventory::instance) Inventory::instance->Add(*item, -1);
   if (prefab) prefab->SetActive(false);
 
   Player* player = ThePlayer();

@@ -48,7 +48,9 @@ class Weapon : public engine::Component {
   void Attack();
   void HitEvent();
   void Select();
-  void Deselect();
+  // Its item goes back to the inventory unless `returnItem` is false: loading replaces the
+  // scene's own choice, which was never the player's item.
+  void Deselect(bool returnItem = true);
 
   // The out-of-ammunition notice grows in unless it already shows.
   static void PopOutOfAmmo();

@@ -26,15 +26,23 @@ LR_COMPONENT(WeaponManager) {
 }
 
 bool WeaponManager::SelectWeapon(int weaponId) {
-  if (weaponId < 0 || weaponId >= static_cast<int>(weapons.size()) || !weapons[weaponId])
-    return false;
-  if (!HeldItemCanGoBack()) return false;
-  if (currentWeapon) currentWeapon->Deselect();
+  if (!IsWeaponId(weaponId) || !HeldItemCanGoBack()) return false;
+  Swap(weaponId, true);
+  return true;
+}
+
+bool WeaponManager::RestoreWeapon(int weaponId) {
+  if (!IsWeaponId(weaponId)) return false;
+  Swap(weaponId, false);
+  return true;
+}
+
+void WeaponManager::Swap(int weaponId, bool returnHeldItem) {
+  if (currentWeapon) currentWeapon->Deselect(returnHeldItem);
   weapons[weaponId]->Select();
   // The empty choice leaves the flag: only taking the weapon off clears it.
   if (weaponId != 0) weaponSelected = true;
   RefreshScreen();
-  return true;
 }
 
 void WeaponManager::DeselectCurrent() {
@@ -56,8 +64,7 @@ void WeaponManager::SelectNextWeapon() {
 }
 
 void WeaponManager::SelectSpecial(int specialId) {
-  if (specialId < 0 || specialId >= static_cast<int>(specials.size()) || !specials[specialId])
-    return;
+  if (!IsSpecialId(specialId)) return;
   if (currentSpecial) currentSpecial->Deselect();
   specials[specialId]->Select();
   if (specialId != 0) specialSelected = true;
@@ -69,6 +76,14 @@ void WeaponManager::DeselectSpecial() {
   if (!specials.empty() && specials[0]) specials[0]->Select();
   specialSelected = false;
   RefreshScreen();
+}
+
+bool WeaponManager::IsWeaponId(int weaponId) const {
+  return weaponId >= 0 && weaponId < static_cast<int>(weapons.size()) && weapons[weaponId];
+}
+
+bool WeaponManager::IsSpecialId(int specialId) const {
+  return specialId >= 0 && specialId < static_cast<int>(specials.size()) && specials[specialId];
 }
 
 // A full list would refuse the held weapon's item, and it would be kept nowhere.

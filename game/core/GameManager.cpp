@@ -91,11 +91,14 @@ void GameManager::InitializeAdvertising() {
       engine::Advertising::ConfiguredKey(engine::Engine::Current().saveDirectory));
 }
 
-// Restoring the inventory, equipment and money is not built yet. The item data the save would
-// name is checked against the weapon tables already: a fault stops the game here. Loading ends
-// by drawing the weapon.
+// The item data the save names is checked against the weapon tables first: a fault stops the
+// game here. Loading ends by drawing the weapon; a scene without a save manager draws it
+// all the same.
 void GameManager::LoadSavedGame() {
   SaveManager* save = SaveManager::instance;
   if (save && save->itemDatabase && weaponManager) weaponManager->CheckItems(*save->itemDatabase);
-  if (player && player->controller) player->controller->ActivateWeapon();
+  if (save)
+    save->LoadInventory();
+  else if (player && player->controller)
+    player->controller->ActivateWeapon();
 }

@@ -42,5 +42,5 @@ class GameManager : public engine::Component {
 
  private:
   void InitializeAdvertising();
-  void LoadSavedGame();  // not built yet
+  void LoadSavedGame();
 };

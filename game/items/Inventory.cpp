@@ -37,20 +37,10 @@ bool Inventory::Add(Item& item, int count) {
     return false;
   }
 
-  if (item.itemType() == ItemType::AMMO) {
-    auto& rounds = static_cast<ItemAmmo&>(item);
-    const Weapon::WeaponType kind = rounds.weaponType;
-    ammo[kind] += count;
-    // The kind is kept, shown and saved under its base item, whichever asset came first.
-    if (!ammoItems.contains(kind)) ammoItems[kind] = rounds.baseAmmo;
-    ShowAmmoOfHeldWeapon(kind);
-  } else if (item.itemType() == ItemType::SPECIAL) {
-    const int id = static_cast<ItemSpecial&>(item).specialId;
-    if (!specialsCount.contains(id)) {
-      specialsCount[id] = 0;
-      specialsItems[id] = &item;
-    }
-    specialsCount[id] += count;
+  if (int* units = CountOf(item)) {
+    *units += count;
+    if (item.itemType() == ItemType::AMMO)
+      ShowAmmoOfHeldWeapon(static_cast<ItemAmmo&>(item).weaponType);
   } else {
     const int index = IndexOf(item);
     if (item.isCountable() && index >= 0) {
@@ -79,6 +69,34 @@ void Inventory::Remove(Item& item) {
     }
   }
   if (onItemChangedCallBack) onItemChangedCallBack();
+}
+
+void Inventory::SetCount(Item& item, int count) {
+  int* units = CountOf(item);
+  if (!units) return;
+  *units = count;
+  if (item.itemType() == ItemType::AMMO)
+    ShowAmmoOfHeldWeapon(static_cast<ItemAmmo&>(item).weaponType);
+  if (onItemChangedCallBack) onItemChangedCallBack();
+}
+
+int* Inventory::CountOf(Item& item) {
+  if (item.itemType() == ItemType::AMMO) {
+    auto& rounds = static_cast<ItemAmmo&>(item);
+    const Weapon::WeaponType kind = rounds.weaponType;
+    // The kind is kept, shown and saved under its base item, whichever asset came first.
+    if (!ammoItems.contains(kind)) ammoItems[kind] = rounds.baseAmmo;
+    return &ammo[kind];
+  }
+  if (item.itemType() == ItemType::SPECIAL) {
+    const int id = static_cast<ItemSpecial&>(item).specialId;
+    if (!specialsCount.contains(id)) {
+      specialsCount[id] = 0;
+      specialsItems[id] = &item;
+    }
+    return &specialsCount[id];
+  }
+  return nullptr;
 }
 
 int Inventory::IndexOf(const Item& item) const {

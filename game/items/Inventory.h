@@ -38,11 +38,18 @@ class Inventory : public engine::Component {
   bool Add(Item& item, int count);
   // One unit of a list item, or all of an ammunition kind or special id.
   void Remove(Item& item);
+  // Loading: the ammunition of the item's kind, or the units of its special id, become
+  // `count`, the kind or id registered as Add registers it. Unlike Add it takes them while the
+  // list is full, since a saved list may fill it before the counts come.
+  void SetCount(Item& item, int count);
 
   bool IsFull() const { return static_cast<int>(items.size()) >= space; }
   // The entry's index in the list, or -1.
   int IndexOf(const Item& item) const;
 
  private:
+  // The count an ammunition or special item adds to, its kind or id registered on first use;
+  // nullptr for a list item.
+  int* CountOf(Item& item);
   void ShowAmmoOfHeldWeapon(Weapon::WeaponType kind);
 };

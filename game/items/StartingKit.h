@@ -1,6 +1,7 @@
 #pragma once
-// What the survivor carries from the start besides the held equipment: each item is added to
-// the inventory once at the first frame, with its count (rounds for ammunition, -1 otherwise).
+// What the survivor carries from the start besides the held equipment: on the first run (no
+// saved inventory yet) each item is added to the inventory at the first frame, with its count
+// (rounds for ammunition, -1 otherwise).
 
 #include <vector>
 
