@@ -80,7 +80,8 @@ void SaveManager::SaveInventory() {
     store.SetInt(kXp, player->xp);
     store.SetInt(kLevelPoints, player->upgrades ? player->upgrades->levelPoints : 0);
   }
-  store.SetInt(kArmor, wornArmorId ? wornArmorId() : 0);
+  // Without the armor manager a stored set is kept as it is, for a game that has one.
+  if (wornArmorId) store.SetInt(kArmor, wornArmorId());
   store.Save();
 }
 

@@ -21,8 +21,8 @@ class SaveManager : public engine::Component {
 
   // Armor sets are the armor manager's: it hands the save the armorId of the worn set's item
   // (0 for none) and a way to put on the set of an id in the place of the scene's own, whose
-  // item goes nowhere (false for an id with no set). Until it does, armor is saved as 0 and
-  // nothing is put on.
+  // item goes nowhere (false for an id with no set). Until it does, the stored id is left as
+  // it is and nothing is put on.
   static inline std::function<int()> wornArmorId;
   static inline std::function<bool(int)> restoreArmor;
 
