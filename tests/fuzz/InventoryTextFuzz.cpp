@@ -15,6 +15,7 @@
 #include "game/items/Inventory.h"
 #include "game/items/InventoryText.h"
 #include "game/items/ItemDatabase.h"
+#include "support/EmptyBooks.h"
 
 namespace {
 
@@ -49,22 +50,14 @@ struct World {
     engine.assetsDirectory = LR_SOURCE_DIR "/assets";
     engine.log().echoFrom = engine::LogLevel::Error;
     database = engine.System<engine::AssetDatabase>().Load<ItemDatabase>("item_database.json");
-    engine::LoadSceneJson(
-        engine,
-        engine::Json::parse(R"({"objects": [{"name": "Inventory",
+    engine::LoadSceneJson(engine, engine::Json::parse(R"({"objects": [{"name": "Inventory",
                                              "components": [{"type": "Inventory"}]}]})"),
-        "fuzz.json");
+                          "fuzz.json");
     inventory = Inventory::instance;
   }
 
   Inventory& Empty() {
-    inventory->items.clear();
-    inventory->itemsCount.clear();
-    inventory->ammo = {};
-    inventory->ammoItems = {};
-    inventory->specialsCount = {};
-    inventory->specialsItems = {};
-    inventory->Awake();  // every kind at no rounds, as at creation
+    support::EmptyBooks(*inventory);
     return *inventory;
   }
 };
@@ -87,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!InventoryText::Read(saved, *world.database, world.Empty()).empty())
     Fail("a record the game wrote was skipped", saved);
   if (!(Books(*world.inventory) == loaded)) Fail("the saved text loads to other books", saved);
-  if (InventoryText::Write(*world.inventory) != saved) Fail("the books save to another text", saved);
+  if (InventoryText::Write(*world.inventory) != saved)
+    Fail("the books save to another text", saved);
   return 0;
 }
