@@ -134,32 +134,31 @@ void SaveManager::RestoreProgress(Player& player) const {
 
 // The equipped items are in no book while held: they come back from their ids alone.
 void SaveManager::RestoreEquipment() const {
-  engine::KeyValueStore& store = engine::Store();
   GameManager* hub = GameManager::instance;
   if (WeaponManager* manager = hub ? hub->weaponManager.Get() : nullptr) {
-    int weaponId = store.GetInt(kWeapon, 0);
-    if (!manager->IsWeaponId(weaponId)) {
-      Warn(std::string(kWeapon) + " " + std::to_string(weaponId) +
-           " is no place in the weapon table; holding nothing");
-      weaponId = 0;
-    }
-    manager->RestoreWeapon(weaponId);
-    int specialId = store.GetInt(kSpecial, 0);
-    if (!manager->IsSpecialId(specialId)) {
-      Warn(std::string(kSpecial) + " " + std::to_string(specialId) +
-           " is no place in the specials table; holding none");
-      specialId = 0;
-    }
-    manager->SelectSpecial(specialId);
+    manager->RestoreWeapon(StoredId(
+        kWeapon, [&](int id) { return manager->IsWeaponId(id); }, "weapon", "holding nothing"));
+    manager->SelectSpecial(StoredId(
+        kSpecial, [&](int id) { return manager->IsSpecialId(id); }, "specials", "holding none"));
   }
   if (restoreArmor) {
-    const int armorId = store.GetInt(kArmor, 0);
+    const int armorId = engine::Store().GetInt(kArmor, 0);
     if (!restoreArmor(armorId)) {
       Warn(std::string(kArmor) + " " + std::to_string(armorId) +
            " is no place in the armor table; wearing none");
       restoreArmor(0);
     }
   }
+}
+
+// The id stored under `key`; one its table has no place for is the empty choice, 0.
+int SaveManager::StoredId(const char* key, const std::function<bool(int)>& inTable,
+                          const char* table, const char* instead) const {
+  const int id = engine::Store().GetInt(key, 0);
+  if (inTable(id)) return id;
+  Warn(std::string(key) + " " + std::to_string(id) + " is no place in the " + table + " table; " +
+       instead);
+  return 0;
 }
 
 void SaveManager::Warn(const std::string& what) const {

@@ -42,6 +42,8 @@ class SaveManager : public engine::Component {
  private:
   void RestoreProgress(Player& player) const;
   void RestoreEquipment() const;
+  int StoredId(const char* key, const std::function<bool(int)>& inTable, const char* table,
+               const char* instead) const;
   void Warn(const std::string& what) const;
 
   bool firstRun_ = true;

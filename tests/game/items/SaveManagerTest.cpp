@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -89,6 +90,11 @@ class SaveManagerTest : public testing::Test {
   Inventory& Books() { return *Inventory::instance; }
   std::string Text() { return InventoryText::Write(Books()); }
   Weapon* Held() { return ThePlayer().weapon.Get(); }
+  // Money, level, experience and level points.
+  std::array<int, 4> Progress() {
+    return {ThePlayer().money, ThePlayer().level, ThePlayer().xp,
+            ThePlayer().upgrades->levelPoints};
+  }
   bool Drawn() { return ThePlayer().controller->weaponReady; }
   KeyValueStore& TheStore() { return game->System<KeyValueStore>(); }
 
@@ -135,10 +141,7 @@ TEST_F(SaveManagerTest, EverythingComesBackAfterARestart) {
   EXPECT_TRUE(Drawn());
   EXPECT_EQ(ThePlayer().special->name(), "Grenade");
   EXPECT_EQ(worn, 2);
-  EXPECT_EQ(ThePlayer().money, 77);
-  EXPECT_EQ(ThePlayer().level, 3);
-  EXPECT_EQ(ThePlayer().xp, 12);
-  EXPECT_EQ(ThePlayer().upgrades->levelPoints, 2);
+  EXPECT_EQ(Progress(), (std::array{77, 3, 12, 2}));
   EXPECT_TRUE(Find("Canvas/Level Up Button").activeSelf()) << "points are left to spend";
 
   // And again: a save of what was loaded is the same save.
@@ -173,10 +176,7 @@ TEST_F(SaveManagerTest, ASaveFromBeforeTheProgressKeysLoadsAsBefore) {
   EXPECT_EQ(Held()->name(), "Sledgehammer");
   EXPECT_EQ(ThePlayer().special->name(), "Grenade");
   EXPECT_EQ(worn, 1);
-  EXPECT_EQ(ThePlayer().money, 9);
-  EXPECT_EQ(ThePlayer().level, 1);
-  EXPECT_EQ(ThePlayer().xp, 0);
-  EXPECT_EQ(ThePlayer().upgrades->levelPoints, 0);
+  EXPECT_EQ(Progress(), (std::array{9, 1, 0, 0}));
 }
 
 TEST_F(SaveManagerTest, DamagedKeysLoadWhatTheyCanAndSayWhere) {
