@@ -48,22 +48,21 @@ void InvPreviewManager::Add(Item& newItem) {
 }
 
 void InvPreviewManager::AddMoney(int money) {
-  InvPreviewItem* card = CreateNewPreview();
-  if (!card) return;
-  if (card->icon) card->icon->sprite = moneyIcon;
-  ScaleIcon(*card, kOwnIconScale);
-  if (card->title) card->title->text = "Money earned:";
-  if (card->name) card->name->text = std::to_string(money) + "$";
-  Show(*card);
+  ShowEarned(moneyIcon, "Money earned:", std::to_string(money) + "$");
 }
 
 void InvPreviewManager::AddXP(int xp) {
+  ShowEarned(xpIcon, "XP earned:", std::to_string(xp) + " XP");
+}
+
+void InvPreviewManager::ShowEarned(const std::string& picture, const char* title,
+                                   const std::string& amount) {
   InvPreviewItem* card = CreateNewPreview();
   if (!card) return;
-  if (card->icon) card->icon->sprite = xpIcon;
+  if (card->icon) card->icon->sprite = picture;
   ScaleIcon(*card, kOwnIconScale);
-  if (card->title) card->title->text = "XP earned:";
-  if (card->name) card->name->text = std::to_string(xp) + " XP";
+  if (card->title) card->title->text = title;
+  if (card->name) card->name->text = amount;
   Show(*card);
 }
 

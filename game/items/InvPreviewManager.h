@@ -31,6 +31,8 @@ class InvPreviewManager : public engine::Component {
   void CheckMaxCount();
 
  private:
+  // A money or experience card: its own icon, a title and the amount.
+  void ShowEarned(const std::string& picture, const char* title, const std::string& amount);
   void Show(InvPreviewItem& card);
   static void Shrink(InvPreviewItem& card);
 };
