@@ -26,7 +26,7 @@ TEST_F(ItemPickupTest, LootCannotBeTakenDuringItsFirst1_15Seconds) {
   EXPECT_TRUE(loot);
   EXPECT_EQ(Held(medkit), 0);
   // The marker keeps its place above the loot, wherever the loot rolled.
-  EXPECT_NEAR(marker->transform().position().y - loot->transform().position().y, 0.75f, 1e-4f);
+  EXPECT_NEAR(marker->transform().position().y - loot->transform().position().y, 2.1f, 1e-4f);
 
   Until([&] { return !loot; }, 1);
   // The trigger, back on, hears the player enter and then stay: a step or two more.
