@@ -7,6 +7,8 @@
 #include "engine/platform/Toasts.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/economy/CraftingManager.h"
+#include "game/items/InvPreviewManager.h"
 #include "game/items/InventoryUI.h"
 #include "game/items/ItemAmmo.h"
 #include "game/items/ItemSpecial.h"
@@ -17,6 +19,8 @@ using ItemType = Item::ItemType;
 LR_COMPONENT(Inventory) {
   type.Field("inventoryUI", &Inventory::inventoryUI);
   type.Field("currentlyPicking", &Inventory::currentlyPicking);
+  type.Field("preview", &Inventory::preview);
+  type.Field("craftingManager", &Inventory::craftingManager);
 }
 
 void Inventory::Awake() {

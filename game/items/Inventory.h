@@ -11,6 +11,8 @@
 #include "game/combat/Weapon.h"
 #include "game/items/InsertionOrderedMap.h"
 
+class CraftingManager;
+class InvPreviewManager;
 class InventoryUI;
 class Item;
 
@@ -27,6 +29,8 @@ class Inventory : public engine::Component {
   InsertionOrderedMap<int, int> specialsCount;
   InsertionOrderedMap<int, Item*> specialsItems;
   engine::Ref<InventoryUI> inventoryUI;
+  engine::Ref<InvPreviewManager> preview;        // the pickup cards
+  engine::Ref<CraftingManager> craftingManager;  // the station found recipes go to
   engine::Ref<engine::GameObject> currentlyPicking;
 
   void Awake() override;

@@ -18,6 +18,8 @@
 #include "game/combat/SpecialWeapon.h"
 #include "game/combat/Weapon.h"
 #include "game/core/GameManager.h"
+#include "game/items/InvPreviewManager.h"
+#include "game/items/Inventory.h"
 #include "game/player/PlayerController.h"
 
 using engine::Ease;
@@ -223,9 +225,16 @@ void Player::SelectEquipment() {
   if (special) special->Select();
 }
 
-// The pickup notices list the money and experience gained.
-void Player::ReportMoney(int) {}
-void Player::ReportXP(int) {}
+// The pickup cards list the money and experience gained.
+void Player::ReportMoney(int amount) {
+  Inventory* inventory = Inventory::instance;
+  if (inventory && inventory->preview) inventory->preview->AddMoney(amount);
+}
+
+void Player::ReportXP(int amount) {
+  Inventory* inventory = Inventory::instance;
+  if (inventory && inventory->preview) inventory->preview->AddXP(amount);
+}
 
 // The upgrade screen's levelPointsText shows upgrades->levelPoints.
 void Player::ShowLevelPoints() {}

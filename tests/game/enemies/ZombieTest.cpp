@@ -133,7 +133,7 @@ struct LootCase {
 };
 
 TEST_F(ZombieTest, ThrowsItsLootIntoTheAir) {
-  GameObject& box = engine.System<AssetDatabase>().LoadTemplate("loot_money");
+  GameObject& box = engine.System<AssetDatabase>().LoadTemplate("drop_cash");
   const LootCase cases[] = {{0, 1, 0}, {1, 1, 1}, {3, 1, 3}, {3, 0, 0}};
   for (const LootCase& c : cases) {
     DefaultZombie& z = Place({-8, 0, 8});
@@ -162,8 +162,8 @@ TEST_F(ZombieTest, ThrowsItsLootIntoTheAir) {
 
 TEST_F(ZombieTest, TheLootDrawPicksAmongTheEntriesThatReachTheDraw) {
   DefaultZombie& z = Place({-8, 0, 8});
-  GameObject& money = engine.System<AssetDatabase>().LoadTemplate("loot_money");
-  GameObject& medkit = engine.System<AssetDatabase>().LoadTemplate("loot_medkit");
+  GameObject& money = engine.System<AssetDatabase>().LoadTemplate("drop_cash");
+  GameObject& medkit = engine.System<AssetDatabase>().LoadTemplate("drop_medkit");
   Base(z).lootPrefabs = {&money, &medkit};
   Base(z).lootPossibility = {1, 0.2f};
   int moneyCount = 0, medkitCount = 0;
