@@ -97,12 +97,20 @@ void DragIcon::SnapHome() {
   transform().localScale = Vec3(restScale);
 }
 
+RectTransform* DragIcon::DefaultLayer() const {
+  RectTransform* slot = home_ ? home_->gameObject().GetComponent<RectTransform>() : nullptr;
+  RectTransform* outermost = slot;
+  for (RectTransform* up = slot ? slot->parentRect() : nullptr; up && !up->GetComponent<Canvas>();
+       up = up->parentRect())
+    outermost = up;
+  // A slot right on the canvas rides on the canvas itself.
+  return outermost == slot && slot ? slot->parentRect() : outermost;
+}
+
 void DragIcon::Lift() {
   auto* rect = GetComponent<RectTransform>();
   if (!rect || !home_) return;
-  RectTransform* layer = dragLayer ? dragLayer.Get() : nullptr;
-  if (!layer)
-    if (Canvas* canvas = rect->rootCanvas()) layer = canvas->GetComponent<RectTransform>();
+  RectTransform* layer = dragLayer ? dragLayer.Get() : DefaultLayer();
   if (!layer) return;
 
   Tween::Kill(transform());

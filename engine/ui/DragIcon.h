@@ -29,7 +29,9 @@ class DragIcon : public Component,
                  public IDragHandler,
                  public IEndDragHandler {
  public:
-  Ref<RectTransform> dragLayer;  // empty: the root canvas
+  // Where it rides while lifted; empty: the outermost element below the canvas that holds its
+  // slot (the screen it is part of), so that it draws above the screen and hides with it.
+  Ref<RectTransform> dragLayer;
   float liftedScale = 1.5f;
   float restScale = 1.0f;
   bool returnAsFirstChild = false;  // else back as the last child, drawn above the slot's own
@@ -50,6 +52,7 @@ class DragIcon : public Component,
   void OnEndDrag(PointerEventData& eventData) override;
 
  private:
+  RectTransform* DefaultLayer() const;
   void Lift();
   void PutBack();  // into the slot where it stands now, its layout restored
 

@@ -6,8 +6,11 @@
 #include "engine/platform/Vibration.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalScreen.h"
 #include "game/combat/WeaponManager.h"
 #include "game/core/GlobalEventManager.h"
+#include "game/core/Pause.h"
+#include "game/economy/ShopUI.h"
 #include "game/items/SaveManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
@@ -19,6 +22,7 @@ LR_COMPONENT(GameManager) {
   type.Field("climbButton", &GameManager::climbButton);
   type.Field("levelUpButton", &GameManager::levelUpButton);
   type.Field("weaponManager", &GameManager::weaponManager);
+  type.Field("shopUI", &GameManager::shopUI);
   type.Field("uiOpened", &GameManager::uiOpened);
   type.Field("rarityColors", &GameManager::rarityColors);
   type.Field("transition", &GameManager::transition);
@@ -53,6 +57,8 @@ engine::Routine FadeOverlayOut(engine::Ref<engine::GameObject> overlay, float de
 
 void GameManager::Awake() {
   instance = this;
+  // The game's screens pause through the game's own switch.
+  engine::ModalScreen::pauseSwitch = [](bool paused) { paused ? Pause::On() : Pause::Off(); };
   engine::Time::SetTargetFrameRate(60);
   engine::Vibration::Main().Setup();
   InitializeAdvertising();

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 
 class Player;
+class ShopUI;
 class WeaponManager;
 
 class GameManager : public engine::Component {
@@ -23,6 +24,7 @@ class GameManager : public engine::Component {
   engine::Ref<engine::Button> climbButton;
   engine::Ref<engine::Button> levelUpButton;
   engine::Ref<WeaponManager> weaponManager;
+  engine::Ref<ShopUI> shopUI;  // the one shop screen every counter shows
   bool uiOpened = false;
   std::vector<engine::Color> rarityColors;
   engine::Ref<engine::GameObject> transition;  // full-screen overlay with an Image

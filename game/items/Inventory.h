@@ -15,6 +15,7 @@ class CraftingManager;
 class InvPreviewManager;
 class InventoryUI;
 class Item;
+class ShopManager;
 
 class Inventory : public engine::Component {
  public:
@@ -31,6 +32,7 @@ class Inventory : public engine::Component {
   engine::Ref<InventoryUI> inventoryUI;
   engine::Ref<InvPreviewManager> preview;        // the pickup cards
   engine::Ref<CraftingManager> craftingManager;  // the station found recipes go to
+  engine::Ref<ShopManager> shopManager;          // the counter the player entered last
   engine::Ref<engine::GameObject> currentlyPicking;
 
   void Awake() override;

@@ -4,6 +4,7 @@
 #include "engine/data/Reflection.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/ui/ModalScreen.h"
 #include "game/core/GameManager.h"
 #include "game/core/Pause.h"
 #include "game/ui/PopUp.h"
@@ -31,7 +32,14 @@ void PauseMenuUI::Awake() {
 }
 
 void PauseMenuUI::Update() {
+  // A shop or crafting screen covers the playing screen, its pause button too.
+  if (pauseButton && !open_) {
+    const bool shown = !engine::ModalScreen::Top();
+    if (pauseButton->activeSelf() != shown) pauseButton->SetActive(shown);
+  }
   if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::Back)) return;
+  // A shop or crafting screen closes on back before the menu opens over it.
+  if (!open_ && engine::ModalScreen::TakesBackKey()) return;
   if (open_)
     Back();
   else

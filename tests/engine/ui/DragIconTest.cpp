@@ -126,11 +126,12 @@ TEST_F(DragIconTest, SnappingHomeOrHidingItsLayerPutsTheIconBackAtOnce) {
   ui.Release(0);
 }
 
-// A column of 12 icon slots in a view showing 3 of them: dragging up and down scrolls, a drag
+// A column of 12 icon slots in a view showing 3 of them, on a screen: dragging up and down scrolls, a drag
 // sideways lifts the icon.
 TEST(DragIconInAScrollView, ADragAlongTheListScrollsItAndOneAcrossLiftsTheIcon) {
   UiWorld ui;
-  RectTransform& view = ui.Element("View", {0, 0}, {200, 600});
+  RectTransform& screen = ui.Element("Screen", {0, 0}, {1920, 1080});
+  RectTransform& view = ui.Element("View", screen, {0, 0}, {200, 600});
   view.gameObject().AddComponent<RectMask2D>();
   RectTransform& content = ui.Element("Content", view, {0, 0}, {200, 2400}, {0.5f, 1});
   content.pivot = {0.5f, 1};
@@ -160,6 +161,8 @@ TEST(DragIconInAScrollView, ADragAlongTheListScrollsItAndOneAcrossLiftsTheIcon) 
   auto* lifted = EventSystem::Current()->pointer(0)->pointerDrag->GetComponent<DragIcon>();
   ASSERT_NE(lifted, nullptr);
   EXPECT_TRUE(lifted->isLifted());
+  EXPECT_EQ(lifted->transform().parent(), &screen.transform())
+      << "above the list, outside its clipping view, in the screen that holds it";
   EXPECT_NEAR(content.anchoredPosition.y, 280, 1) << "the list stays where it was";
   ui.Release(0);
 }
