@@ -72,6 +72,9 @@ void ShopManager::OnTriggerEnter(engine::Collider& other) {
   shopUI->UpdatePurchaseUI();
 }
 
+// Leaving another counter than the one shown (stepping from one volume into the next) leaves
+// the screen open on the new one.
 void ShopManager::OnTriggerExit(engine::Collider& other) {
-  if (other.gameObject().CompareTag("Player") && shopUI) shopUI->DiactivateUI();
+  if (other.gameObject().CompareTag("Player") && shopUI && shopUI->shopManager == this)
+    shopUI->DiactivateUI();
 }

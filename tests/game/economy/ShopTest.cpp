@@ -50,11 +50,12 @@ TEST_F(ShopTest, TheCounterEnteredLastIsTheOneShown) {
   b->deals = {MakeDeal(Asset("items/bandage.json"), 8)};
   StepTo(-3.5f);  // into B
   EXPECT_EQ(screen->shopManager, b);
+  EXPECT_EQ(Stock(0).item, &Asset("items/bandage.json"));
   Pause::Off();
-  StepTo(0);
-  EnterA();
+  EnterA();  // out of B and into A in one step
   EXPECT_EQ(inventory->shopManager, a);
   EXPECT_EQ(screen->shopManager, a);
+  EXPECT_TRUE(screen->ui->isOpen()) << "leaving B does not close the screen on A";
   EXPECT_EQ(Stock(0).item, nullptr) << "A sells nothing";
 }
 
