@@ -33,6 +33,21 @@ class SlotList : public Component {
     return out;
   }
 
+  // The component T of every slot under `container`, its slot list (when it has one) grown
+  // to `needed` first: for screens that fill whatever slots a container holds.
+  template <class T>
+  static std::vector<T*> Grown(Transform* container, int needed) {
+    if (!container) return {};
+    if (auto* list = container->gameObject().GetComponent<SlotList>()) {
+      list->EnsureCount(needed);
+      return list->Slots<T>();
+    }
+    std::vector<T*> out;
+    for (Transform* child : container->children())
+      if (T* slot = child->gameObject().GetComponent<T>()) out.push_back(slot);
+    return out;
+  }
+
   void Awake() override;
 };
 

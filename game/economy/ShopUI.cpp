@@ -63,16 +63,6 @@ void Hide(engine::Text* label) {
   if (label) label->gameObject().SetActive(false);
 }
 
-// The slots under a container, grown to `needed` when it holds a slot list.
-std::vector<ShopSlot*> SlotsUnder(engine::Transform* parent, int needed) {
-  std::vector<ShopSlot*> slots;
-  if (!parent) return slots;
-  if (auto* list = parent->gameObject().GetComponent<engine::SlotList>()) list->EnsureCount(needed);
-  for (engine::Transform* child : parent->children())
-    if (auto* slot = child->gameObject().GetComponent<ShopSlot>()) slots.push_back(slot);
-  return slots;
-}
-
 }  // namespace
 
 ShopUI* ShopUI::Main() {
@@ -93,8 +83,8 @@ void ShopUI::Start() {
 }
 
 void ShopUI::CollectSlots() {
-  inventorySlots = SlotsUnder(inventoryParent.Get(), 0);
-  stockSlots = SlotsUnder(stockParent.Get(), 0);
+  inventorySlots = engine::SlotList::Grown<ShopSlot>(inventoryParent.Get(), 0);
+  stockSlots = engine::SlotList::Grown<ShopSlot>(stockParent.Get(), 0);
 }
 
 void ShopUI::ActivateUI() {
@@ -148,7 +138,8 @@ void ShopUI::UpdateInventoryUI() {
         units >= 1 && item && item != heldSpecial)
       shown.push_back({item, units, false});
 
-  inventorySlots = SlotsUnder(inventoryParent.Get(), static_cast<int>(shown.size()));
+  inventorySlots =
+      engine::SlotList::Grown<ShopSlot>(inventoryParent.Get(), static_cast<int>(shown.size()));
   for (size_t i = 0; i < inventorySlots.size(); ++i) {
     ShopSlot& slot = *inventorySlots[i];
     if (i >= shown.size()) {
@@ -175,7 +166,7 @@ void ShopUI::UpdateStockUI() {
   ShopManager* shop = shopManager.Get();
   const int deals = shop ? static_cast<int>(shop->deals.size()) : 0;
   const int cash = ThePlayer() ? ThePlayer()->money : 0;
-  stockSlots = SlotsUnder(stockParent.Get(), deals);
+  stockSlots = engine::SlotList::Grown<ShopSlot>(stockParent.Get(), deals);
   for (size_t i = 0; i < stockSlots.size(); ++i) {
     ShopSlot& slot = *stockSlots[i];
     Deal* deal = static_cast<int>(i) < deals ? shop->deals[i] : nullptr;
