@@ -126,8 +126,8 @@ TEST_F(DragIconTest, SnappingHomeOrHidingItsLayerPutsTheIconBackAtOnce) {
   ui.Release(0);
 }
 
-// A column of 12 icon slots in a view showing 3 of them, on a screen: dragging up and down scrolls, a drag
-// sideways lifts the icon.
+// A column of 12 icon slots in a view showing 3 of them, on a screen: dragging up and down scrolls,
+// a drag sideways lifts the icon.
 TEST(DragIconInAScrollView, ADragAlongTheListScrollsItAndOneAcrossLiftsTheIcon) {
   UiWorld ui;
   RectTransform& screen = ui.Element("Screen", {0, 0}, {1920, 1080});
