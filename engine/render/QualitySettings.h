@@ -1,7 +1,8 @@
 #pragma once
 // How much the renderer spends on the world, set by the player's graphics settings: the share
 // of the screen's resolution the world is drawn at (the user interface is always drawn at the
-// screen's own) and whether lights cast shadows. Works without a renderer.
+// screen's own), whether lights cast shadows and whether edges are smoothed (a pass over the
+// finished image, after the fog). Works without a renderer.
 
 #include "engine/core/Engine.h"
 
@@ -13,6 +14,7 @@ class QualitySettings : public EngineSystem {
 
   float resolutionScale = 1.0f;  // kMinResolutionScale..1
   bool shadows = true;
+  bool antiAliasing = true;
 
   // The world's image for a screen of this many pixels, at least one.
   int Scaled(int screenPixels) const;
