@@ -115,7 +115,7 @@ void BM_RenderWorld(benchmark::State& state) {
 BENCHMARK(BM_RenderWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The world on a phone-sized screen in front of the player: fifty zombies, five of each kind,
-// standing in rows ahead. Arguments: anti-aliasing, shadows.
+// standing in rows ahead. Arguments: anti-aliasing (off, FXAA, 4x MSAA), shadows.
 void BM_RenderWorldFiftyZombies(benchmark::State& state) {
   Engine engine;
   engine.assetsDirectory = LR_SOURCE_DIR "/assets";
@@ -135,7 +135,7 @@ void BM_RenderWorldFiftyZombies(benchmark::State& state) {
     const Vec3 at(float(i % 10) * 2.2f - 10, 0, 5 + float(i / 10) * 2.5f);
     engine.scene().Instantiate(kind, at, Euler({0, 180, 0}));
   }
-  QualitySettings::Main().antiAliasing = state.range(0) != 0;
+  QualitySettings::Main().antiAliasing = AntiAliasing(state.range(0));
   QualitySettings::Main().shadows = state.range(1) != 0;
   const Renderer::Stats& stats = DrawFrames(state, engine, *window);
   state.counters["instances"] = stats.instances;
@@ -143,8 +143,9 @@ void BM_RenderWorldFiftyZombies(benchmark::State& state) {
 BENCHMARK(BM_RenderWorldFiftyZombies)
     ->ArgNames({"aa", "shadows"})
     ->Args({1, 1})
+    ->Args({2, 1})
     ->Args({0, 1})
-    ->Args({1, 0})
+    ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

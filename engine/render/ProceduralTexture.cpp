@@ -87,7 +87,7 @@ ProceduralTexture::Image ProceduralTexture::Generate() const {
     const float patch = Fbm(p.u, p.v, 3, 3, seed + 1);
     const Vec3 green = first * (0.78f + 0.44f * body);
     const Vec3 earth = second * (0.8f + 0.4f * Fbm(p.u, p.v, 16, 2, seed + 2));
-    const Vec3 c = Mix(green, earth, SmoothStep(0.56f, 0.72f, patch));
+    const Vec3 c = Mix(green, earth, SmoothStep(0.6f, 0.78f, patch) * 0.85f);
     return c * (1 + variation * (2 * Hash(p.x, p.y, seed + 3) - 1));
   };
   auto asphalt = [&](const Pixel& p) {

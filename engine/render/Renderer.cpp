@@ -141,6 +141,9 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &t->color);
     glDeleteTextures(1, &t->depth);
   }
+  glDeleteFramebuffers(1, &msaa_.framebuffer);
+  glDeleteRenderbuffers(1, &msaa_.color);
+  glDeleteRenderbuffers(1, &msaa_.depth);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteTextures(1, &boneTexture_);
   glDeleteBuffers(1, &dynamicBuffer_);
@@ -204,7 +207,32 @@ Renderer::GpuMesh& Renderer::Upload(const Mesh& mesh) {
   return gpu;
 }
 
+void Renderer::EnsureMultisampled(int width, int height, int samples) {
+  if (samples == msaa_.samples &&
+      (samples == 0 || (msaa_.width == width && msaa_.height == height)))
+    return;
+  if (!msaa_.framebuffer) {
+    glGenFramebuffers(1, &msaa_.framebuffer);
+    glGenRenderbuffers(1, &msaa_.color);
+    glGenRenderbuffers(1, &msaa_.depth);
+  }
+  msaa_.samples = samples;
+  msaa_.width = width;
+  msaa_.height = height;
+  if (samples == 0) return;
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa_.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_.depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::EnsureTargets(int width, int height) {
+  EnsureMultisampled(width, height,
+                     QualitySettings::Main().antiAliasing == AntiAliasing::Msaa4 ? 4 : 0);
   if (scene_.framebuffer && scene_.width == width && scene_.height == height) return;
   for (Target* t : {&scene_, &ping_, &pong_}) {
     if (!t->framebuffer) glGenFramebuffers(1, &t->framebuffer);
@@ -533,7 +561,7 @@ void Renderer::RunImagePasses(const std::vector<Camera*>& cameras, int screenWid
     }
   }
   // Edges smoothed last, over the fogged image.
-  if (QualitySettings::Main().antiAliasing) {
+  if (QualitySettings::Main().antiAliasing == AntiAliasing::Fxaa) {
     Target* dest = source == &ping_ ? &pong_ : &ping_;
     glBindFramebuffer(GL_FRAMEBUFFER, dest->framebuffer);
     glActiveTexture(GL_TEXTURE0);
@@ -575,13 +603,22 @@ void Renderer::Render() {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+  // Drawn at several samples a pixel, the world is resolved into the scene's image (colour and
+  // depth, for the fog) before the passes.
+  const bool multisampled = msaa_.samples > 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msaa_.framebuffer : scene_.framebuffer);
   glViewport(0, 0, sceneWidth, sceneHeight);
   if (cameras.empty()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0);
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.framebuffer);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
   RunImagePasses(cameras, width, height);
 
   glViewport(0, 0, width, height);

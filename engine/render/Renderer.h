@@ -60,8 +60,14 @@ class Renderer : public EngineSystem {
     int width = 0, height = 0;
   };
 
+  struct Multisampled {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+  };
+
   GpuMesh& Upload(const Mesh& mesh);
   void EnsureTargets(int width, int height);
+  void EnsureMultisampled(int width, int height, int samples);
   void DrawCamera(Camera& camera, bool first);
   void DrawMeshBatch(GlProgram& program, const DrawBatch& batch);
   // Skinned when `bones` holds the instances' bones.
@@ -85,6 +91,7 @@ class Renderer : public EngineSystem {
   GLuint dynamicVao_ = 0, dynamicBuffer_ = 0;
   GLuint emptyVao_ = 0;
   Target scene_, ping_, pong_;  // the drawn image, and two for the passes over it
+  Multisampled msaa_;           // where the world is drawn first, with Msaa4
   DrawList list_;
   DrawList shadowList_;
   Stats stats_;
