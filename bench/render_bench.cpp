@@ -98,18 +98,26 @@ void BM_RenderSmallScene(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSmallScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The authored world, as the game starts it.
-void BM_RenderWorld(benchmark::State& state) {
-  Engine engine;
+// A window on the authored world, as the game starts it; none (the benchmark skipped) when
+// either fails.
+std::unique_ptr<Window> OpenWorld(benchmark::State& state, Engine& engine, int width = 640,
+                                  int height = 480) {
   engine.assetsDirectory = LR_SOURCE_DIR "/assets";
-  auto window = OpenWindow(state, engine);
-  if (!window) return;
+  auto window = OpenWindow(state, engine, width, height);
+  if (!window) return nullptr;
   try {
     LoadScene(engine, "scenes/world.json");
   } catch (const LoadError& e) {
     state.SkipWithError(e.what());
-    return;
+    return nullptr;
   }
+  return window;
+}
+
+void BM_RenderWorld(benchmark::State& state) {
+  Engine engine;
+  auto window = OpenWorld(state, engine);
+  if (!window) return;
   state.counters["instances"] = DrawFrames(state, engine, *window).instances;
 }
 BENCHMARK(BM_RenderWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -118,15 +126,8 @@ BENCHMARK(BM_RenderWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 // standing in rows ahead. Arguments: anti-aliasing (off, FXAA, 4x MSAA), shadows.
 void BM_RenderWorldFiftyZombies(benchmark::State& state) {
   Engine engine;
-  engine.assetsDirectory = LR_SOURCE_DIR "/assets";
-  auto window = OpenWindow(state, engine, 1280, 720);
+  auto window = OpenWorld(state, engine, 1280, 720);
   if (!window) return;
-  try {
-    LoadScene(engine, "scenes/world.json");
-  } catch (const LoadError& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
   const char* kinds[] = {"common", "runner",  "policeman", "tank",       "berserk",
                          "bomber", "phantom", "mutant",    "zero_three", "destroyer"};
   auto& assets = engine.System<AssetDatabase>();
