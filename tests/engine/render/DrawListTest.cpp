@@ -165,6 +165,19 @@ TEST_F(Batching, TheLightsSquareLiesAheadOfTheCameraAndMovesInWholeTexels) {
   EXPECT_NEAR(std::fmod(std::abs(after.x - before.x) + texel * 0.5f, texel), texel * 0.5f, 1e-4f);
 }
 
+TEST_F(Batching, TheLightsSquareFollowsTheShadowFocus) {
+  GameObject& player = engine.scene().CreateObject("Player");
+  camera->shadowFocus = &player.transform();
+  const Vec3 sun(0.3f, -1, 0.4f);
+  // The camera looks along +Z, so the square lies kFocusAhead ahead of the player.
+  for (const Vec3 at : {Vec3(10, 0, 5), Vec3(-20, 3, 40)}) {
+    player.transform().localPosition = at;
+    const Vec4 c = ShadowMap::LightViewProjection(*camera, sun) *
+                   Vec4(at + Vec3(0, 0, ShadowMap::kFocusAhead), 1);
+    EXPECT_LT(glm::length(Vec2(c) / c.w), 0.05f) << "the player at " << at.x << ", " << at.z;
+  }
+}
+
 TEST_F(Batching, CharactersOfOneShapeAreOneSkinnedCallWithTheirOwnBones) {
   // Six of one kind, four of another, all different in pose.
   for (int i = 0; i < 10; ++i) {
