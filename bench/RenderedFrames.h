@@ -14,14 +14,15 @@
 
 namespace engine {
 
-// A 640x480 window drawing the engine's frames; none (and the benchmark skipped) without a
-// display.
-inline std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engine) {
+// A window (640x480 unless asked) drawing the engine's frames; none (and the benchmark
+// skipped) without a display.
+inline std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engine, int width = 640,
+                                          int height = 480) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run");
     return nullptr;
   }
-  auto window = Window::Open({.title = "bench", .width = 640, .height = 480, .vsync = false});
+  auto window = Window::Open({.title = "bench", .width = width, .height = height, .vsync = false});
   window->ConnectInput(engine.System<Input>());
   engine.SetSystem(std::make_unique<Renderer>());
   return window;

@@ -1,6 +1,7 @@
-// Rendering: frames per second of a small scene under Xvfb with Mesa's software renderer, and
-// the draw calls a frame issues for 100 and 1,000 instances of one mesh.
-//   xvfb-run -a build/release/bench/bench_render_bench
+// Rendering: frames per second of a small scene under Xvfb with Mesa's software renderer, the
+// draw calls a frame issues for 100 and 1,000 instances of one mesh, and the world at 1280x720
+// with fifty zombies of the ten kinds, with and without anti-aliasing and shadows.
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_render_bench
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "RenderedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
@@ -21,6 +23,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -95,21 +98,57 @@ void BM_RenderSmallScene(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSmallScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The authored world, as the game starts it.
-void BM_RenderWorld(benchmark::State& state) {
-  Engine engine;
+// A window on the authored world, as the game starts it; none (the benchmark skipped) when
+// either fails.
+std::unique_ptr<Window> OpenWorld(benchmark::State& state, Engine& engine, int width = 640,
+                                  int height = 480) {
   engine.assetsDirectory = LR_SOURCE_DIR "/assets";
-  auto window = OpenWindow(state, engine);
-  if (!window) return;
+  auto window = OpenWindow(state, engine, width, height);
+  if (!window) return nullptr;
   try {
     LoadScene(engine, "scenes/world.json");
   } catch (const LoadError& e) {
     state.SkipWithError(e.what());
-    return;
+    return nullptr;
   }
+  return window;
+}
+
+void BM_RenderWorld(benchmark::State& state) {
+  Engine engine;
+  auto window = OpenWorld(state, engine);
+  if (!window) return;
   state.counters["instances"] = DrawFrames(state, engine, *window).instances;
 }
 BENCHMARK(BM_RenderWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The world on a phone-sized screen in front of the player: fifty zombies, five of each kind,
+// standing in rows ahead. Arguments: anti-aliasing (off, FXAA, 4x MSAA), shadows.
+void BM_RenderWorldFiftyZombies(benchmark::State& state) {
+  Engine engine;
+  auto window = OpenWorld(state, engine, 1280, 720);
+  if (!window) return;
+  const char* kinds[] = {"common", "runner",  "policeman", "tank",       "berserk",
+                         "bomber", "phantom", "mutant",    "zero_three", "destroyer"};
+  auto& assets = engine.System<AssetDatabase>();
+  for (int i = 0; i < 50; ++i) {
+    GameObject& kind = assets.LoadTemplate(std::string("zombie_") + kinds[i % 10]);
+    const Vec3 at(float(i % 10) * 2.2f - 10, 0, 5 + float(i / 10) * 2.5f);
+    engine.scene().Instantiate(kind, at, Euler({0, 180, 0}));
+  }
+  QualitySettings::Main().antiAliasing = AntiAliasing(state.range(0));
+  QualitySettings::Main().shadows = state.range(1) != 0;
+  const Renderer::Stats& stats = DrawFrames(state, engine, *window);
+  state.counters["instances"] = stats.instances;
+}
+BENCHMARK(BM_RenderWorldFiftyZombies)
+    ->ArgNames({"aa", "shadows"})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RenderInstances(benchmark::State& state) {
   Engine engine;

@@ -25,6 +25,7 @@ LR_COMPONENT(Camera) {
   type.Field("depth", &Camera::depth);
   type.Field("cullingMask", &Camera::cullingMask);
   type.Field("depthTextureMode", &Camera::depthTextureMode);
+  type.Field("shadowFocus", &Camera::shadowFocus);
 }
 
 Camera* Camera::main() {

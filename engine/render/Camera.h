@@ -29,6 +29,7 @@ class Camera : public Component {
   int depth = 0;                  // cameras draw in order of depth, lowest first
   int cullingMask = -1;           // layers drawn
   int depthTextureMode = 0;       // kDepthTexture: the image passes read the depth
+  Ref<Transform> shadowFocus;     // what the shadows gather round (the player); none: ahead
 
   static constexpr int kDepthTexture = 1;
 

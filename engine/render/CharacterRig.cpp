@@ -22,6 +22,16 @@ LR_COMPONENT(CharacterRig) {
   type.Field("bodyColor", &CharacterRig::bodyColor);
   type.Field("headColor", &CharacterRig::headColor);
   type.Field("limbColor", &CharacterRig::limbColor);
+  type.Field("build", &CharacterRig::build);
+  type.Field("belly", &CharacterRig::belly);
+  type.Field("shoulders", &CharacterRig::shoulders);
+  type.Field("headSize", &CharacterRig::headSize);
+  type.Field("armLength", &CharacterRig::armLength);
+  type.Field("hunch", &CharacterRig::hunch);
+  type.Field("reach", &CharacterRig::reach);
+  type.Field("limp", &CharacterRig::limp);
+  type.Field("stride", &CharacterRig::stride);
+  type.Field("sway", &CharacterRig::sway);
   type.Field("material", &CharacterRig::material);
   type.Field("hand", &CharacterRig::hand);
 }
@@ -33,21 +43,33 @@ constexpr float kTau = 6.2831853f;
 // Joint angles in degrees about the body's X axis (positive swings forward), and the whole
 // body's lift, lean and spin.
 struct Angles {
-  float armL = 5, armR = 5, legL = 0, legR = 0, kneeBend = 0;
-  float lean = 0, spin = 0, lift = 0, armSpread = 8;
+  float armL = 5, armR = 5, legL = 0, legR = 0, kneeL = 0, kneeR = 0;
+  float lean = 0, spin = 0, lift = 0, armSpread = 8, roll = 0;
 };
 
-Angles PoseAngles(const std::string& pose, float t) {
+// How a kind of character carries itself.
+struct Gait {
+  float hunch = 0, reach = 0, limp = 0, stride = 1, sway = 0;
+};
+
+Angles PoseAngles(const std::string& pose, float t, const Gait& g) {
   Angles a;
   const float cycle = std::sin((t - std::floor(t)) * kTau);
   const float once = Clamp01(t);
+  // A knee bends as its leg swings back and lifts the foot.
+  auto knees = [&](float amount) {
+    a.kneeL = amount * std::max(0.0f, -cycle) + 6;
+    a.kneeR = amount * std::max(0.0f, cycle) * (1 - 0.7f * g.limp) + 6;
+  };
   if (pose == "run") {
-    a.legL = 35 * cycle;
-    a.legR = -35 * cycle;
-    a.armL = -30 * cycle;
-    a.armR = 30 * cycle;
-    a.lean = 10;
-    a.lift = 0.04f * std::abs(cycle);
+    a.legL = 35 * g.stride * cycle;
+    a.legR = -35 * g.stride * (1 - 0.6f * g.limp) * cycle;
+    a.armL = -30 * g.stride * cycle + g.reach;
+    a.armR = 30 * g.stride * cycle + g.reach;
+    a.lean = 10 + g.hunch;
+    a.lift = 0.04f * std::abs(cycle) - 0.05f * g.limp * std::max(0.0f, -cycle);
+    a.roll = g.sway * cycle;
+    knees(55 * g.stride);
   } else if (pose == "fall") {
     a.armL = a.armR = 150;
     a.armSpread = 30;
@@ -101,7 +123,10 @@ Angles PoseAngles(const std::string& pose, float t) {
     }
   } else {  // idle
     a.lift = 0.01f * cycle;
-    a.armL = a.armR = 5 + 3 * cycle;
+    a.armL = a.armR = 5 + 3 * cycle + g.reach;
+    a.lean = g.hunch;
+    a.roll = g.sway * 0.3f * cycle;
+    a.kneeL = a.kneeR = 4 + g.hunch * 0.3f;
   }
   return a;
 }
@@ -162,57 +187,84 @@ void CharacterRig::LateUpdate() {
 namespace {
 
 constexpr float kArmLength = 0.6f;
-const Vec3 kShoulderR(0.3f, 1.45f, 0);
+constexpr float kLegLength = 0.9f;
+const Vec3 kPelvis(0, 0.9f, 0);
+const Vec3 kNeckJoint(0, 1.5f, 0);
+const Vec3 kHipL(-0.12f, 0.9f, 0);
+const Vec3 kKneeL(-0.12f, 0.47f, 0);
 
-// The body turns about the hips; the upper body also about the spine, toward the aim.
-Mat4 UpperBody(const Angles& a, float height, float aimYaw) {
-  const float k = height / 1.8f;  // proportions are laid out for a 1.8 m body
-  const Vec3 hips(0, 0.9f, 0);
-  return glm::scale(Mat4(1.0f), Vec3(k)) * glm::translate(Mat4(1.0f), hips + Vec3(0, a.lift, 0)) *
-         glm::mat4_cast(AngleAxis(aimYaw, Vec3(0, 1, 0))) * Rotation(a.lean + a.spin) *
-         glm::translate(Mat4(1.0f), -hips);
+// A turn of the body about `pivot`, taking points of the body at rest to the pose.
+Mat4 About(const Vec3& pivot, const Mat4& turn) {
+  return glm::translate(Mat4(1.0f), pivot) * turn * glm::translate(Mat4(1.0f), -pivot);
+}
+
+Vec3 Mirror(Vec3 v) {
+  return {-v.x, v.y, v.z};
 }
 
 }  // namespace
 
+Vec3 CharacterRig::ShoulderR() const {
+  return {0.3f * shoulders, 1.45f, 0};
+}
+
+CharacterRig::Bones CharacterRig::EvaluateBones() const {
+  const Gait gait{hunch, reach, limp, stride, sway};
+  Angles a = PoseAngles(pose, normalizedTime, gait);
+  const float k = height / 1.8f;  // proportions are laid out for a 1.8 m body
+  // The body turns about the hips; the upper body also about the spine, toward the aim.
+  const Mat4 body = glm::scale(Mat4(1.0f), Vec3(k)) *
+                    glm::translate(Mat4(1.0f), Vec3(0, a.lift, 0)) *
+                    About(kPelvis, Rotation(a.lean + a.spin, a.roll));
+  const Mat4 upper =
+      glm::scale(Mat4(1.0f), Vec3(k)) * glm::translate(Mat4(1.0f), Vec3(0, a.lift, 0)) *
+      About(kPelvis,
+            glm::mat4_cast(AngleAxis(aimYaw, Vec3(0, 1, 0))) * Rotation(a.lean + a.spin, a.roll));
+  const Vec3 shoulderR = ShoulderR();
+  Bones b;
+  b[kHips] = body;
+  b[kChest] = upper;
+  // A stooped body keeps its eyes half up.
+  b[kHead] = upper * About(kNeckJoint, Rotation(-hunch * 0.5f));
+  b[kArmL] = upper * About(Mirror(shoulderR), Rotation(-a.armL, -a.armSpread));
+  b[kArmR] = upper * About(shoulderR, Rotation(-a.armR, a.armSpread));
+  b[kThighL] = body * About(kHipL, Rotation(-a.legL));
+  b[kThighR] = body * About(Mirror(kHipL), Rotation(-a.legR));
+  b[kShinL] = b[kThighL] * About(kKneeL, Rotation(a.kneeL));
+  b[kShinR] = b[kThighR] * About(Mirror(kKneeL), Rotation(a.kneeR));
+  return b;
+}
+
 Mat4 CharacterRig::HandLocal() const {
-  const Angles a = PoseAngles(pose, normalizedTime);
-  return UpperBody(a, height, aimYaw) * glm::translate(Mat4(1.0f), kShoulderR) *
-         Rotation(-a.armR, a.armSpread) * glm::translate(Mat4(1.0f), Vec3(0, -kArmLength, 0));
+  return EvaluateBones()[kArmR] * glm::translate(Mat4(1.0f), ShoulderR()) *
+         glm::translate(Mat4(1.0f), Vec3(0, -kArmLength * armLength, 0));
 }
 
 std::vector<CharacterRig::Part> CharacterRig::Evaluate() const {
-  const Angles a = PoseAngles(pose, normalizedTime);
-  const float k = height / 1.8f;  // proportions are laid out for a 1.8 m body
-  const Mat4 scale = glm::scale(Mat4(1.0f), Vec3(k));
-  // The body turns about the hips.
-  const Vec3 hips(0, 0.9f, 0);
-  const Mat4 body = scale * glm::translate(Mat4(1.0f), hips + Vec3(0, a.lift, 0)) *
-                    Rotation(a.lean + a.spin) * glm::translate(Mat4(1.0f), -hips);
-  const Mat4 upper = UpperBody(a, height, aimYaw);
+  const Bones b = EvaluateBones();
   auto box = [](const Vec3& center, const Vec3& size) {
     return glm::translate(Mat4(1.0f), center) * glm::scale(Mat4(1.0f), size);
   };
   // A limb hangs from its joint; a capsule of height 2 and diameter 1 is scaled to it.
-  auto limb = [](const Vec3& joint, float swing, float splay, float length, float thickness) {
-    return glm::translate(Mat4(1.0f), joint) * Rotation(-swing, splay) *
-           glm::translate(Mat4(1.0f), Vec3(0, -length * 0.5f, 0)) *
+  auto limb = [](const Vec3& joint, float length, float thickness) {
+    return glm::translate(Mat4(1.0f), joint - Vec3(0, length * 0.5f, 0)) *
            glm::scale(Mat4(1.0f), Vec3(thickness, length * 0.5f, thickness));
   };
+  const Vec3 shoulderR = ShoulderR();
+  const float arm = kArmLength * armLength;
   std::vector<Part> parts;
-  parts.push_back(
-      {"torso", PrimitiveType::Box, upper * box({0, 1.2f, 0}, {0.45f, 0.6f, 0.25f}), bodyColor});
-  parts.push_back(
-      {"head", PrimitiveType::Sphere, upper * box({0, 1.65f, 0}, Vec3(0.28f)), headColor});
-  parts.push_back({"armL", PrimitiveType::Capsule,
-                   upper * limb({-0.3f, 1.45f, 0}, a.armL, -a.armSpread, kArmLength, 0.12f),
+  parts.push_back({"torso", PrimitiveType::Box, b[kChest] * box({0, 1.2f, 0}, {0.45f, 0.6f, 0.25f}),
                    bodyColor});
-  parts.push_back({"armR", PrimitiveType::Capsule,
-                   upper * limb(kShoulderR, a.armR, a.armSpread, kArmLength, 0.12f), bodyColor});
-  parts.push_back({"legL", PrimitiveType::Capsule,
-                   body * limb({-0.12f, 0.9f, 0}, a.legL, 0, 0.9f, 0.16f), limbColor});
+  parts.push_back(
+      {"head", PrimitiveType::Sphere, b[kHead] * box({0, 1.65f, 0}, Vec3(0.28f)), headColor});
+  parts.push_back(
+      {"armL", PrimitiveType::Capsule, b[kArmL] * limb(Mirror(shoulderR), arm, 0.12f), bodyColor});
+  parts.push_back(
+      {"armR", PrimitiveType::Capsule, b[kArmR] * limb(shoulderR, arm, 0.12f), bodyColor});
+  parts.push_back(
+      {"legL", PrimitiveType::Capsule, b[kThighL] * limb(kHipL, kLegLength, 0.16f), limbColor});
   parts.push_back({"legR", PrimitiveType::Capsule,
-                   body * limb({0.12f, 0.9f, 0}, a.legR, 0, 0.9f, 0.16f), limbColor});
+                   b[kThighR] * limb(Mirror(kHipL), kLegLength, 0.16f), limbColor});
   return parts;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CharacterMesh.h"
 #include "engine/render/CharacterRig.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -34,14 +35,41 @@ size_t DrawList::instanceCount() const {
   return n;
 }
 
+namespace {
+
+// The six planes of a view, pointing inwards (Gribb and Hartmann).
+std::vector<Vec4> Planes(const Mat4& viewProjection) {
+  const Mat4 m = glm::transpose(viewProjection);
+  std::vector<Vec4> planes;
+  for (int i = 0; i < 3; ++i) {
+    planes.push_back(m[3] + m[i]);
+    planes.push_back(m[3] - m[i]);
+  }
+  for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  return planes;
+}
+
+float LargestScale(const Mat4& model) {
+  return std::max(
+      {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+}
+
+}  // namespace
+
 bool DrawList::Visible(const Mesh& mesh, const Mat4& model) const {
   Bounds b = mesh.bounds();
-  Vec3 center = Vec3(model * Vec4(b.center, 1.0f));
-  float scale = std::max(
-      {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-  float radius = glm::length(b.extents) * scale;
+  return Visible(Vec3(model * Vec4(b.center, 1.0f)), glm::length(b.extents) * LargestScale(model));
+}
+
+bool DrawList::Visible(const Vec3& center, float radius) const {
   for (const Vec4& p : planes_)
     if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
+  // A caster counts while it or its shadow, swept along the light, may be in the camera's
+  // view.
+  for (const Vec4& p : receivers_)
+    if (glm::dot(Vec3(p), center) + p.w < -radius &&
+        glm::dot(Vec3(p), center + sweep_) + p.w < -radius)
+      return false;
   return true;
 }
 
@@ -61,18 +89,21 @@ void DrawList::Build(const Camera& camera) {
         camera.cullingMask);
 }
 
+void DrawList::BuildCasters(const Mat4& lightViewProjection, const Vec3& lightDirection,
+                            const Camera& camera) {
+  // A shadow reaches no farther than the light's view is deep.
+  constexpr float kReach = 240.0f;
+  receivers_ = Planes(camera.projectionMatrix() * camera.worldToCameraMatrix());
+  sweep_ = Normalize(lightDirection) * kReach;
+  Build(lightViewProjection, camera.viewPosition(), camera.cullingMask);
+  receivers_.clear();
+}
+
 void DrawList::Build(const Mat4& viewProjection, const Vec3& eye, int cullingMask) {
   batches_.clear();
   culled_ = 0;
   eye_ = eye;
-  // The six planes of the view, pointing inwards (Gribb and Hartmann).
-  Mat4 m = glm::transpose(viewProjection);
-  planes_.clear();
-  for (int i = 0; i < 3; ++i) {
-    planes_.push_back(m[3] + m[i]);
-    planes_.push_back(m[3] - m[i]);
-  }
-  for (Vec4& p : planes_) p /= glm::length(Vec3(p));
+  planes_ = Planes(viewProjection);
 
   auto drawn = [&](const Component& c) {
     return c.isActiveAndEnabled() && (cullingMask & (1 << c.gameObject().layer)) != 0;
@@ -98,17 +129,17 @@ void DrawList::Build(const Mat4& viewProjection, const Vec3& eye, int cullingMas
   }
   for (CharacterRig* rig : ComponentRegistry<CharacterRig>::Members()) {
     if (!drawn(*rig)) continue;
-    Mat4 root = rig->transform().localToWorldMatrix();
-    const Material* material = rig->material.get() ? rig->material.get() : &DefaultMaterial();
-    for (const CharacterRig::Part& part : rig->Evaluate()) {
-      const Mesh& mesh = Mesh::Primitive(part.shape);
-      Mat4 model = root * part.local;
-      if (!Visible(mesh, model)) {
-        ++culled_;
-        continue;
-      }
-      AddMesh(mesh, *material, model, part.color);
+    const Mat4 root = rig->transform().localToWorldMatrix();
+    // Whatever the pose, the body stays within its height of its middle.
+    const float reach = rig->height * LargestScale(root);
+    if (!Visible(Vec3(root * Vec4(0, rig->height * 0.5f, 0, 1)), reach)) {
+      ++culled_;
+      continue;
     }
+    const Material* material = rig->material.get() ? rig->material.get() : &DefaultMaterial();
+    AddMesh(CharacterMesh::Get(CharacterMesh::ShapeOf(*rig)), *material, root, Color(1.0f));
+    const CharacterRig::Bones bones = rig->EvaluateBones();
+    batches_.back().bones.assign(bones.begin(), bones.end());
   }
   for (ParticleBurst* p : ComponentRegistry<ParticleBurst>::Members()) {
     if (!drawn(*p) || p->particles().empty()) continue;
@@ -151,10 +182,13 @@ void DrawList::Build(const Mat4& viewProjection, const Vec3& eye, int cullingMas
     }
     auto key = std::make_tuple(b.queue, b.material, b.mesh);
     auto [it, added] = index.emplace(key, merged.size());
-    if (added)
+    if (added) {
       merged.push_back(std::move(b));
-    else
-      merged[it->second].instances.push_back(b.instances[0]);
+    } else {
+      DrawBatch& into = merged[it->second];
+      into.instances.push_back(b.instances[0]);
+      into.bones.insert(into.bones.end(), b.bones.begin(), b.bones.end());
+    }
   }
   std::stable_sort(merged.begin(), merged.end(),
                    [](const DrawBatch& a, const DrawBatch& b) { return a.queue < b.queue; });

@@ -11,6 +11,8 @@ LR_ASSET(Material) {
   type.Field("mainTexture", &Material::mainTexture);
   type.Field("mainTextureOffset", &Material::mainTextureOffset);
   type.Field("mainTextureScale", &Material::mainTextureScale);
+  type.Field("worldTile", &Material::worldTile);
+  type.Field("emission", &Material::emission);
   type.Field("renderMode", &Material::renderMode);
   type.Field("srcBlend", &Material::srcBlend);
   type.Field("dstBlend", &Material::dstBlend);
@@ -26,6 +28,8 @@ std::unique_ptr<Material> Material::Clone() const {
   copy->mainTexture = mainTexture;
   copy->mainTextureOffset = mainTextureOffset;
   copy->mainTextureScale = mainTextureScale;
+  copy->worldTile = worldTile;
+  copy->emission = emission;
   copy->renderMode = renderMode;
   copy->srcBlend = srcBlend;
   copy->dstBlend = dstBlend;
@@ -98,19 +102,22 @@ float Material::GetFloat(const std::string& name) const {
 void Material::SetColor(const std::string& name, const Color& value) {
   if (name == "_Color" || name == "_BaseColor")
     color = value;
+  else if (name == "_EmissionColor")
+    emission = value;
   else
     vectors_[name] = value;
 }
 
 Color Material::GetColor(const std::string& name) const {
   if (name == "_Color" || name == "_BaseColor") return color;
+  if (name == "_EmissionColor") return emission;
   auto it = vectors_.find(name);
   return it == vectors_.end() ? Color(0.0f) : it->second;
 }
 
 bool Material::HasProperty(const std::string& name) const {
-  static const std::set<std::string> known = {"_Color", "_BaseColor", "_SrcBlend", "_DstBlend",
-                                              "_ZWrite"};
+  static const std::set<std::string> known = {"_Color",    "_BaseColor",     "_SrcBlend",
+                                              "_DstBlend", "_EmissionColor", "_ZWrite"};
   return known.count(name) || floats_.count(name) || vectors_.count(name);
 }
 
@@ -125,7 +132,11 @@ void Codec<SharedMaterial>::Read(SharedMaterial& v, const Json& j, LoadContext& 
   v = {};
   if (j.is_null()) return;
   if (j.is_string()) {
-    Codec<Material*>::Read(v.asset, j, ctx);
+    const std::string name = j.get<std::string>();
+    if (name.find('/') == std::string::npos && name.find('.') == std::string::npos)
+      Codec<Material*>::Read(v.asset, Json("materials/" + name + ".json"), ctx);
+    else
+      Codec<Material*>::Read(v.asset, j, ctx);
     return;
   }
   ctx.Expect(j, Json::value_t::object, "a material asset path or an inline material");

@@ -3,6 +3,8 @@
 // queue. A data asset, or written inline where a renderer names its materials:
 //   {"type": "Material", "color": [1, 0.5, 0, 1], "mainTexture": "textures/sky.png",
 //    "renderMode": "Transparent"}
+// `mainTexture` may name a ProceduralTexture asset (textures/brick.json); `worldTile` lays it
+// over every face by the world's own metres instead of the mesh's UVs.
 // Blend factors, depth writing and the queue follow the render mode unless set. Named
 // properties ("_SrcBlend", "_FogDensity"...) are what shaders read; the well-known ones map
 // onto the fields.
@@ -49,6 +51,8 @@ class Material : public Asset {
   std::string mainTexture;  // image below the assets folder; empty for none
   Vec2 mainTextureOffset{0.0f};
   Vec2 mainTextureScale{1.0f};
+  float worldTile = 0;         // metres one texture tile covers on every face; 0: the mesh's UVs
+  Color emission{0, 0, 0, 1};  // light of its own, added to the lit colour (a lamp's glass)
   RenderMode renderMode = RenderMode::Opaque;
   int srcBlend = -1;     // -1: from the render mode
   int dstBlend = -1;     // -1: from the render mode
@@ -92,7 +96,8 @@ class Material : public Asset {
 };
 
 // A renderer's material: a shared asset, or one of its own (inline in data, or an instance
-// made when code asks to change the renderer's material alone).
+// made when code asks to change the renderer's material alone). A bare name ("brick") is the
+// material library's "materials/brick.json".
 struct SharedMaterial {
   Material* asset = nullptr;
   std::shared_ptr<Material> owned;

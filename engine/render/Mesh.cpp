@@ -43,6 +43,13 @@ std::string Mesh::Validate() const {
   if (!uv.empty() && uv.size() != vertices.size())
     return "uv has " + std::to_string(uv.size()) + " entries for " +
            std::to_string(vertices.size()) + " vertices";
+  for (auto [count, name] : {std::pair{colors.size(), "colors"},
+                             {boneIndices.size(), "boneIndices"},
+                             {boneWeights.size(), "boneWeights"}})
+    if (count != 0 && count != vertices.size())
+      return std::string(name) + " has " + std::to_string(count) + " entries for " +
+             std::to_string(vertices.size()) + " vertices";
+  if (boneIndices.size() != boneWeights.size()) return "boneIndices and boneWeights differ";
   return {};
 }
 

@@ -28,6 +28,14 @@ class Mesh : public Asset {
   std::vector<Vec3> normals;
   std::vector<Vec2> uv;
   std::vector<int> triangles;
+  // Optional, one per vertex: a colour multiplying the material's, and for a skinned mesh the
+  // four bones that move each vertex (their indices, as floats) and their weights (summing
+  // to 1).
+  std::vector<Color> colors;
+  std::vector<Vec4> boneIndices;
+  std::vector<Vec4> boneWeights;
+
+  bool skinned() const { return !boneWeights.empty(); }
 
   size_t vertexCount() const { return vertices.size(); }
   Bounds bounds() const;

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/Reflection.h"
+
 namespace engine {
+
+LR_ENUM(AntiAliasing, {"Off", AntiAliasing::Off}, {"Fxaa", AntiAliasing::Fxaa},
+        {"Msaa4", AntiAliasing::Msaa4});
 
 int QualitySettings::Scaled(int screenPixels) const {
   const float scale = std::clamp(resolutionScale, kMinResolutionScale, 1.0f);

@@ -1,11 +1,15 @@
 #pragma once
 // How much the renderer spends on the world, set by the player's graphics settings: the share
 // of the screen's resolution the world is drawn at (the user interface is always drawn at the
-// screen's own) and whether lights cast shadows. Works without a renderer.
+// screen's own), whether lights cast shadows and how edges are smoothed: by a pass over the
+// finished image after the fog (Fxaa), or by drawing the world at four samples a pixel
+// (Msaa4; the depth the fog reads is resolved with it). Works without a renderer.
 
 #include "engine/core/Engine.h"
 
 namespace engine {
+
+enum class AntiAliasing { Off, Fxaa, Msaa4 };
 
 class QualitySettings : public EngineSystem {
  public:
@@ -13,6 +17,7 @@ class QualitySettings : public EngineSystem {
 
   float resolutionScale = 1.0f;  // kMinResolutionScale..1
   bool shadows = true;
+  AntiAliasing antiAliasing = AntiAliasing::Fxaa;
 
   // The world's image for a screen of this many pixels, at least one.
   int Scaled(int screenPixels) const;

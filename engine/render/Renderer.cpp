@@ -29,7 +29,9 @@ namespace engine {
 namespace {
 
 constexpr int kMaxLights = 4;
+constexpr int kMaxPointLights = 8;
 constexpr GLuint kInstanceFloats = 20;  // model matrix and tint
+constexpr GLuint kVertexFloats = 20;
 
 GLenum GlFactor(BlendFactor f) {
   switch (f) {
@@ -97,7 +99,8 @@ Renderer::Renderer() : Renderer(Options{}) {}
 
 Renderer::Renderer(const Options& options) {
   using namespace shaderSources;
-  mesh_ = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
+  mesh_ = std::make_unique<GlProgram>("mesh", std::string(kSkinning) + kMeshVertex, kMeshFragment);
+  fxaa_ = std::make_unique<GlProgram>("fxaa", kFullscreenVertex, kFxaaFragment);
   sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
   colored_ = std::make_unique<GlProgram>("colored", kColoredVertex, kColoredFragment);
   label_ = std::make_unique<GlProgram>("label", kColoredVertex, kLabelFragment);
@@ -138,7 +141,11 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &t->color);
     glDeleteTextures(1, &t->depth);
   }
+  glDeleteFramebuffers(1, &msaa_.framebuffer);
+  glDeleteRenderbuffers(1, &msaa_.color);
+  glDeleteRenderbuffers(1, &msaa_.depth);
   glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteTextures(1, &boneTexture_);
   glDeleteBuffers(1, &dynamicBuffer_);
   glDeleteVertexArrays(1, &dynamicVao_);
   glDeleteVertexArrays(1, &emptyVao_);
@@ -153,25 +160,36 @@ Renderer::GpuMesh& Renderer::Upload(const Mesh& mesh) {
     glGenBuffers(1, &gpu.indices);
   }
   gpu.version = mesh.version;
+  // Position, normal, uv, colour, bone indices and weights; a mesh without colours is white,
+  // one without bones has all of each vertex on bone 0 (unused while the batch is unskinned).
   std::vector<float> data;
-  data.reserve(mesh.vertexCount() * 8);
+  data.reserve(mesh.vertexCount() * kVertexFloats);
   for (size_t i = 0; i < mesh.vertexCount(); ++i) {
-    Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
-    Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0);
+    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+    const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0);
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color(1.0f);
+    const Vec4 bones = i < mesh.boneIndices.size() ? mesh.boneIndices[i] : Vec4(0.0f);
+    const Vec4 weights = i < mesh.boneWeights.size() ? mesh.boneWeights[i] : Vec4(1, 0, 0, 0);
     const Vec3& p = mesh.vertices[i];
     data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    data.insert(data.end(), {c.r, c.g, c.b, c.a, bones.x, bones.y, bones.z, bones.w});
+    data.insert(data.end(), {weights.x, weights.y, weights.z, weights.w});
   }
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
-  for (GLuint a = 0; a < 3; ++a) {
-    const GLint sizes[] = {3, 3, 2};
-    const size_t offsets[] = {0, 3, 6};
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsets[a] * sizeof(float)));
+  const GLsizei stride = kVertexFloats * sizeof(float);
+  struct Attribute {
+    GLuint location;
+    GLint size;
+    size_t offset;
+  };
+  for (const Attribute& a :
+       {Attribute{0, 3, 0}, {1, 3, 3}, {2, 2, 6}, {8, 4, 8}, {9, 4, 12}, {10, 4, 16}}) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(a.offset * sizeof(float)));
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.triangles.size() * sizeof(int)),
@@ -189,7 +207,32 @@ Renderer::GpuMesh& Renderer::Upload(const Mesh& mesh) {
   return gpu;
 }
 
+void Renderer::EnsureMultisampled(int width, int height, int samples) {
+  if (samples == msaa_.samples &&
+      (samples == 0 || (msaa_.width == width && msaa_.height == height)))
+    return;
+  if (!msaa_.framebuffer) {
+    glGenFramebuffers(1, &msaa_.framebuffer);
+    glGenRenderbuffers(1, &msaa_.color);
+    glGenRenderbuffers(1, &msaa_.depth);
+  }
+  msaa_.samples = samples;
+  msaa_.width = width;
+  msaa_.height = height;
+  if (samples == 0) return;
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa_.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_.depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::EnsureTargets(int width, int height) {
+  EnsureMultisampled(width, height,
+                     QualitySettings::Main().antiAliasing == AntiAliasing::Msaa4 ? 4 : 0);
   if (scene_.framebuffer && scene_.width == width && scene_.height == height) return;
   for (Target* t : {&scene_, &ping_, &pong_}) {
     if (!t->framebuffer) glGenFramebuffers(1, &t->framebuffer);
@@ -235,12 +278,41 @@ void Renderer::DrawMeshBatch(GlProgram& program, const DrawBatch& batch) {
   program.Set("uColor", material.color);
   program.Set("uTexOffset", material.mainTextureOffset);
   program.Set("uTexScale", material.mainTextureScale);
+  program.Set("uWorldTile", material.worldTile);
+  program.Set("uEmission", Vec3(material.emission));
   glBindTexture(GL_TEXTURE_2D, textures_->Get(material.mainTexture));
   ApplyBlend(material);
-  DrawInstances(*batch.mesh, batch.instances);
+  DrawInstances(program, *batch.mesh, batch.instances, batch.bones);
 }
 
-void Renderer::DrawInstances(const Mesh& mesh, const std::vector<DrawInstance>& instances) {
+void Renderer::UploadBones(const std::vector<Mat4>& bones, size_t instances) {
+  // Three texels a bone: the rows of its affine matrix; a row of bones per instance.
+  std::vector<float> rows;
+  rows.reserve(bones.size() * 12);
+  for (const Mat4& m : bones)
+    for (int r = 0; r < 3; ++r) rows.insert(rows.end(), {m[0][r], m[1][r], m[2][r], m[3][r]});
+  if (!boneTexture_) {
+    glGenTextures(1, &boneTexture_);
+    glBindTexture(GL_TEXTURE_2D, boneTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, boneTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(bones.size() / instances * 3),
+               GLsizei(instances), 0, GL_RGBA, GL_FLOAT, rows.data());
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::DrawInstances(GlProgram& program, const Mesh& mesh,
+                             const std::vector<DrawInstance>& instances,
+                             const std::vector<Mat4>& bones) {
+  const bool skinned = !bones.empty() && bones.size() % instances.size() == 0;
+  program.Set("uSkinned", skinned ? 1 : 0);
+  if (skinned) {
+    UploadBones(bones, instances.size());
+    program.Set("uBones", 2);
+  }
   std::vector<float> data;
   data.reserve(instances.size() * kInstanceFloats);
   for (const DrawInstance& i : instances) {
@@ -263,16 +335,20 @@ void Renderer::DrawInstances(const Mesh& mesh, const std::vector<DrawInstance>& 
 Mat4 Renderer::DrawShadows(const Camera& camera, const Light& light) {
   if (!shadows_) shadows_ = std::make_unique<ShadowMap>();
   const Mat4 lightViewProjection = ShadowMap::LightViewProjection(camera, light.direction());
-  shadowList_.Build(lightViewProjection, camera.viewPosition(), camera.cullingMask);
+  shadowList_.BuildCasters(lightViewProjection, light.direction(), camera);
   shadows_->Begin(lightViewProjection);
   std::vector<DrawInstance> casters;
   for (const DrawBatch& batch : shadowList_.batches()) {
     if (batch.kind != DrawBatch::Kind::Mesh || batch.queue >= renderQueue::kFirstTransparent)
       continue;
+    if (!batch.bones.empty()) {  // characters always cast
+      DrawInstances(shadows_->depth(), *batch.mesh, batch.instances, batch.bones);
+      continue;
+    }
     casters.clear();
     for (const DrawInstance& i : batch.instances)
       if (i.castsShadow) casters.push_back(i);
-    if (!casters.empty()) DrawInstances(*batch.mesh, casters);
+    if (!casters.empty()) DrawInstances(shadows_->depth(), *batch.mesh, casters, {});
   }
   glBindVertexArray(0);
   shadows_->End();
@@ -362,6 +438,15 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
   std::stable_sort(lights.begin(), lights.end(),
                    [](Light* a, Light* b) { return a->intensity > b->intensity; });
   if (lights.size() > size_t(kMaxLights)) lights.resize(kMaxLights);
+  // The point lights nearest the eye whose reach the eye may see.
+  const Vec3 eye = camera.viewPosition();
+  std::vector<std::pair<float, Light*>> points;
+  for (Light* l : ComponentRegistry<Light>::Members())
+    if (l->enabled() && l->lightType == LightType::Point && l->intensity > 0 && l->range > 0)
+      points.emplace_back(Distance(eye, l->transform().position()) - l->range, l);
+  std::stable_sort(points.begin(), points.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (points.size() > size_t(kMaxPointLights)) points.resize(kMaxPointLights);
 
   // The first light's shadows, when the player's settings have them.
   const bool shadowed = QualitySettings::Main().shadows && !lights.empty();
@@ -385,7 +470,15 @@ void Renderer::DrawCamera(Camera& camera, bool first) {
     mesh_->Set("uLightDirection" + index, lights[i]->direction());
     mesh_->Set("uLightColor" + index, Vec3(lights[i]->color) * lights[i]->intensity);
   }
-  mesh_->Set("uEye", camera.viewPosition());
+  mesh_->Set("uPointCount", int(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Light& l = *points[i].second;
+    std::string index = "[" + std::to_string(i) + "]";
+    mesh_->Set("uPointPosition" + index, l.transform().position());
+    mesh_->Set("uPointColor" + index, Vec3(l.color) * l.intensity);
+    mesh_->Set("uPointRange" + index, l.range);
+  }
+  mesh_->Set("uEye", eye);
   mesh_->Set("uFogMode", settings.fog ? int(settings.fogMode) + 1 : 0);
   mesh_->Set("uFogColor", settings.fogColor);
   mesh_->Set("uFog", Vec3(settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance));
@@ -467,6 +560,17 @@ void Renderer::RunImagePasses(const std::vector<Camera*>& cameras, int screenWid
       source = dest;
     }
   }
+  // Edges smoothed last, over the fogged image.
+  if (QualitySettings::Main().antiAliasing == AntiAliasing::Fxaa) {
+    Target* dest = source == &ping_ ? &pong_ : &ping_;
+    glBindFramebuffer(GL_FRAMEBUFFER, dest->framebuffer);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source->color);
+    fxaa_->Use();
+    fxaa_->Set("uImage", 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    source = dest;
+  }
   // The finished image goes to the window.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -499,13 +603,22 @@ void Renderer::Render() {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+  // Drawn at several samples a pixel, the world is resolved into the scene's image (colour and
+  // depth, for the fog) before the passes.
+  const bool multisampled = msaa_.samples > 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msaa_.framebuffer : scene_.framebuffer);
   glViewport(0, 0, sceneWidth, sceneHeight);
   if (cameras.empty()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0);
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.framebuffer);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
   RunImagePasses(cameras, width, height);
 
   glViewport(0, 0, width, height);

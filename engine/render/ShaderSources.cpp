@@ -2,6 +2,28 @@
 
 namespace engine::shaderSources {
 
+const char* const kSkinning = R"(
+layout(location = 9) in vec4 aBones;
+layout(location = 10) in vec4 aWeights;
+uniform int uSkinned;
+uniform highp sampler2D uBones;  // per instance a row of bones, each three texels: its rows
+mat4 Bone(int bone) {
+  vec4 r0 = texelFetch(uBones, ivec2(bone * 3, gl_InstanceID), 0);
+  vec4 r1 = texelFetch(uBones, ivec2(bone * 3 + 1, gl_InstanceID), 0);
+  vec4 r2 = texelFetch(uBones, ivec2(bone * 3 + 2, gl_InstanceID), 0);
+  return mat4(vec4(r0.x, r1.x, r2.x, 0.0), vec4(r0.y, r1.y, r2.y, 0.0),
+              vec4(r0.z, r1.z, r2.z, 0.0), vec4(r0.w, r1.w, r2.w, 1.0));
+}
+// The vertex's bones blended by their weights; nothing for a mesh without bones.
+mat4 Skin() {
+  if (uSkinned == 0) return mat4(1.0);
+  mat4 m = mat4(0.0);
+  for (int i = 0; i < 4; ++i)
+    if (aWeights[i] > 0.0) m += Bone(int(aBones[i] + 0.5)) * aWeights[i];
+  return m;
+}
+)";
+
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,9 +33,11 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
+layout(location = 8) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec2 uTexOffset;
 uniform vec2 uTexScale;
+uniform float uWorldTile;  // metres one texture tile covers on every face; 0: the mesh's UVs
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -21,13 +45,20 @@ out vec2 vUv;
 out vec4 vTint;
 out vec4 vShadow;  // where the point lies in the light's shadow map
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3) * Skin();
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vShadow = uShadowMatrix * world;
   vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vUv = aUv * uTexScale + uTexOffset;
-  vTint = aTint;
+  vec2 uv = aUv;
+  if (uWorldTile > 0.0) {
+    // Box mapping: each face takes the world's plane it faces, so walls of any size tile.
+    vec3 n = abs(normalize(vNormal));
+    uv = n.y >= n.x && n.y >= n.z ? world.xz : (n.x >= n.z ? world.zy : world.xy);
+    uv /= uWorldTile;
+  }
+  vUv = uv * uTexScale + uTexOffset;
+  vTint = aTint * aColor;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -40,12 +71,17 @@ in vec2 vUv;
 in vec4 vTint;
 in vec4 vShadow;
 uniform vec4 uColor;
+uniform vec3 uEmission;
 uniform sampler2D uTexture;
 uniform int uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
+uniform int uPointCount;
+uniform vec3 uPointPosition[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
 uniform vec3 uEye;
 uniform int uFogMode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec4 uFogColor;
@@ -78,8 +114,18 @@ void main() {
       float reach = i == 0 && uShadowed == 1 ? Lit(n) : 1.0;
       light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0) * reach;
     }
+    // Point lights fall off smoothly to nothing at their range; a little of each wraps
+    // round, so that a lamp's pool reads on every face near it.
+    for (int i = 0; i < 8; ++i) {
+      if (i >= uPointCount) break;
+      vec3 d = uPointPosition[i] - vWorld;
+      float dist = length(d);
+      float f = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+      light += uPointColor[i] * (f * f) * (0.25 + 0.75 * max(dot(n, d / max(dist, 0.001)), 0.0));
+    }
     color *= light;
   }
+  color += uEmission;
   if (uFogMode > 0) {
     float d = length(vWorld - uEye);
     float f = 1.0;
@@ -148,7 +194,8 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProjection;
 void main() {
-  gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  gl_Position =
+      uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * Skin() * vec4(aPosition, 1.0);
 }
 )";
 
@@ -228,6 +275,39 @@ void main() {
   float distance = 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
   float amount = 1.0 - exp(-_FogDensity * max(distance - _FogOffset, 0.0));
   fragColor = vec4(mix(image.rgb, _FogColor.rgb, clamp(amount, 0.0, 1.0) * _FogColor.a), 1.0);
+}
+)";
+
+// A light FXAA: where the image's brightness changes sharply, blend along the edge. The
+// texel size comes from the image itself.
+const char* const kFxaaFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec2 texel = 1.0 / vec2(textureSize(uImage, 0));
+  vec3 middle = texture(uImage, vUv).rgb;
+  float nw = Luma(texture(uImage, vUv + vec2(-1.0, -1.0) * texel).rgb);
+  float ne = Luma(texture(uImage, vUv + vec2(1.0, -1.0) * texel).rgb);
+  float sw = Luma(texture(uImage, vUv + vec2(-1.0, 1.0) * texel).rgb);
+  float se = Luma(texture(uImage, vUv + vec2(1.0, 1.0) * texel).rgb);
+  float m = Luma(middle);
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.0312, hi * 0.125)) {
+    fragColor = vec4(middle, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * texel;
+  vec3 a = 0.5 * (texture(uImage, vUv - dir / 6.0).rgb + texture(uImage, vUv + dir / 6.0).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(uImage, vUv - dir * 0.5).rgb +
+                              texture(uImage, vUv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
 )";
 

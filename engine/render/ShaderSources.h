@@ -3,7 +3,12 @@
 
 namespace engine::shaderSources {
 
-// Meshes, instanced: per-instance model matrix and tint; lit or unlit, textured, fogged.
+// What skins a vertex: `Skin()` blends the vertex's bones, read per instance from the
+// `uBones` texture while `uSkinned` is set. Goes before the mesh and shadow vertex sources.
+extern const char* const kSkinning;
+// Meshes, instanced: per-instance model matrix and tint, vertex colours, skinned or not; lit
+// by directional and point lights or unlit, textured by the mesh's UVs or by box mapping in
+// the world, glowing by the material's emission, fogged.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // The sky, at infinity behind everything: its texture read across at the time of day (the
@@ -19,10 +24,12 @@ extern const char* const kColoredVertex;
 extern const char* const kColoredFragment;
 // Texts in the world: the coloured vertices, masked by the font's glyphs.
 extern const char* const kLabelFragment;
-// Full-screen passes over the finished image: a plain copy and the depth fog.
+// Full-screen passes over the finished image: a plain copy, the depth fog and the
+// anti-aliasing.
 extern const char* const kFullscreenVertex;
 extern const char* const kBlitFragment;
 extern const char* const kFogFragment;
+extern const char* const kFxaaFragment;
 // The user interface: pixel rectangles, coloured, textured or font-masked.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

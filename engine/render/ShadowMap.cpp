@@ -15,8 +15,9 @@ constexpr float kDepth = 120.0f;
 }  // namespace
 
 ShadowMap::ShadowMap() {
-  depth_ = std::make_unique<GlProgram>("shadow depth", shaderSources::kShadowDepthVertex,
-                                       shaderSources::kShadowDepthFragment);
+  depth_ = std::make_unique<GlProgram>(
+      "shadow depth", std::string(shaderSources::kSkinning) + shaderSources::kShadowDepthVertex,
+      shaderSources::kShadowDepthFragment);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
@@ -49,7 +50,8 @@ Mat4 ShadowMap::LightViewProjection(const Camera& camera, Vec3 lightDirection) {
   Vec3 ahead = camera.transform().forward();
   ahead.y = 0;
   ahead = Normalize(ahead);
-  Vec3 center = camera.viewPosition() + ahead * kAhead;
+  Vec3 center = camera.shadowFocus ? camera.shadowFocus->position() + ahead * kFocusAhead
+                                   : camera.viewPosition() + ahead * kAhead;
   // Straight down, "up" in the light's image is the camera's heading instead.
   const Vec3 up =
       std::abs(direction.y) > 0.99f ? (ahead == Vec3(0.0f) ? vec3::forward : ahead) : vec3::up;

@@ -20,17 +20,19 @@ class GlProgram;
 
 class ShadowMap {
  public:
-  static constexpr int kSize = 1024;       // texels along each side
-  static constexpr float kRadius = 40.0f;  // metres covered around the point looked at
-  static constexpr float kAhead = 24.0f;   // metres from the camera to that point
+  static constexpr int kSize = 1024;           // texels along each side
+  static constexpr float kRadius = 40.0f;      // metres covered around the point looked at
+  static constexpr float kAhead = 24.0f;       // metres from the camera to that point
+  static constexpr float kFocusAhead = 12.0f;  // or from the camera's shadow focus
 
   ShadowMap();
   ~ShadowMap();
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
 
-  // The light's view of a square kRadius around the point kAhead in front of the camera, moved
-  // in whole texels so that the shadows' edges do not crawl as the camera moves. Needs no GL.
+  // The light's view of a square kRadius around the point kAhead in front of the camera (or
+  // kFocusAhead in front of its shadow focus, in the camera's heading), moved in whole texels
+  // so that the shadows' edges do not crawl as the camera moves. Needs no GL.
   static Mat4 LightViewProjection(const Camera& camera, Vec3 lightDirection);
 
   void Begin(const Mat4& lightViewProjection);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/ProceduralTexture.h"
 
 namespace engine {
 
@@ -49,6 +50,17 @@ GLuint TextureCache::Find(const std::string& assetPath) {
   auto it = textures_.find(assetPath);
   if (it != textures_.end()) return it->second;
   GLuint id = 0;
+  if (assetPath.ends_with(".json")) {
+    try {
+      auto& assets = Engine::Current().System<AssetDatabase>();
+      const ProceduralTexture::Image image = assets.Load<ProceduralTexture>(assetPath)->Generate();
+      id = Upload(image.width, image.height, image.rgba.data());
+    } catch (const LoadError& e) {
+      Log::Warning(std::string(e.what()) + "; drawn plain");
+    }
+    textures_.emplace(assetPath, id);
+    return id;
+  }
   int w = 0, h = 0, channels = 0;
   auto full = FullPath(assetPath);
   // Images are stored top row first; GL wants the bottom row first.
@@ -60,18 +72,24 @@ GLuint TextureCache::Find(const std::string& assetPath) {
                  (full.empty() ? std::string("outside the assets folder") : stbi_failure_reason()) +
                  "); drawn plain");
   } else {
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    id = Upload(w, h, pixels);
     stbi_image_free(pixels);
   }
   textures_.emplace(assetPath, id);
+  return id;
+}
+
+GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   return id;
 }
 

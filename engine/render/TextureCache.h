@@ -1,6 +1,7 @@
 #pragma once
-// GL textures made from image files (PNG, JPEG... through stb_image), loaded once each. A file
-// that is missing or unreadable is logged once and drawn as plain white.
+// GL textures made from image files (PNG, JPEG... through stb_image) or from a
+// ProceduralTexture asset (a path ending in .json), made once each and mipmapped. One that is
+// missing or unreadable is logged once and drawn as plain white.
 
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,8 @@ class TextureCache {
   bool Exists(const std::string& assetPath);
 
  private:
+  static GLuint Upload(int width, int height, const unsigned char* rgba);
+
   GLuint white_ = 0;
   std::unordered_map<std::string, GLuint> textures_;
 };

@@ -165,12 +165,65 @@ TEST_F(Batching, TheLightsSquareLiesAheadOfTheCameraAndMovesInWholeTexels) {
   EXPECT_NEAR(std::fmod(std::abs(after.x - before.x) + texel * 0.5f, texel), texel * 0.5f, 1e-4f);
 }
 
-TEST_F(Batching, ARigIsSixPartsOfPrimitives) {
-  GameObject& runner = engine.scene().CreateObject("Runner");
-  runner.AddComponent<CharacterRig>();
+TEST_F(Batching, TheLightsSquareFollowsTheShadowFocus) {
+  GameObject& player = engine.scene().CreateObject("Player");
+  camera->shadowFocus = &player.transform();
+  const Vec3 sun(0.3f, -1, 0.4f);
+  // The camera looks along +Z, so the square lies kFocusAhead ahead of the player.
+  for (const Vec3 at : {Vec3(10, 0, 5), Vec3(-20, 3, 40)}) {
+    player.transform().localPosition = at;
+    const Vec4 c = ShadowMap::LightViewProjection(*camera, sun) *
+                   Vec4(at + Vec3(0, 0, ShadowMap::kFocusAhead), 1);
+    EXPECT_LT(glm::length(Vec2(c) / c.w), 0.05f) << "the player at " << at.x << ", " << at.z;
+  }
+}
+
+TEST_F(Batching, CharactersOfOneShapeAreOneSkinnedCallWithTheirOwnBones) {
+  // Six of one kind, four of another, all different in pose.
+  for (int i = 0; i < 10; ++i) {
+    GameObject& o = engine.scene().CreateObject("Zombie");
+    o.transform().localPosition = {float(i) * 2 - 10, 0, 0};
+    auto* rig = o.AddComponent<CharacterRig>();
+    rig->SetPose("run", float(i) * 0.1f);
+    if (i >= 6) rig->build = 1.4f;
+  }
   list.Build(*camera);
-  EXPECT_EQ(list.instanceCount(), 6u);
-  EXPECT_EQ(list.drawCallCount(), 3u);  // boxes, spheres, capsules
+  ASSERT_EQ(list.drawCallCount(), 2u);
+  EXPECT_EQ(list.instanceCount(), 10u);
+  for (const DrawBatch& b : list.batches()) {
+    ASSERT_TRUE(b.mesh->skinned());
+    ASSERT_EQ(b.bones.size(), b.instances.size() * CharacterRig::kBoneCount);
+    // Each instance's bones are its own rig's, in the order of the instances.
+    for (size_t i = 0; i < b.instances.size(); ++i) {
+      const float x = b.instances[i].model[3].x;
+      const int index = int(std::lround((x + 10) / 2));
+      CharacterRig probe;
+      probe.SetPose("run", float(index) * 0.1f);
+      EXPECT_EQ(b.bones[i * CharacterRig::kBoneCount + CharacterRig::kThighL],
+                probe.EvaluateBones()[CharacterRig::kThighL]);
+    }
+  }
+}
+
+TEST_F(Batching, ShadowCastersLeaveOutWhatThrowsNoShadowIntoTheView) {
+  Material wood;
+  Crate(0, &wood);  // in plain view
+  // A wall off to the left, out of the camera's view: only a low sun from the left throws
+  // its shadow in.
+  Transform& wall = Crate(1, &wood).transform();
+  wall.localPosition = {-80, 5, 10};
+  wall.localScale = {1, 10, 20};
+  struct Case {
+    Vec3 sun;
+    size_t casters;
+  };
+  for (const Case& c : {Case{{1, -0.5f, 0}, 2}, Case{{-1, -0.5f, 0}, 1}}) {
+    const Mat4 light = ShadowMap::LightViewProjection(*camera, c.sun);
+    list.Build(light, camera->viewPosition(), camera->cullingMask);
+    EXPECT_EQ(list.instanceCount(), 2u) << "the light alone sees both";
+    list.BuildCasters(light, c.sun, *camera);
+    EXPECT_EQ(list.instanceCount(), c.casters) << "sun along " << c.sun.x;
+  }
 }
 
 TEST_F(Batching, TrailsNeedTwoPoints) {

@@ -85,6 +85,36 @@ TEST_F(MaterialLoading, OwnMaterialsLeaveTheSharedOneAlone) {
   EXPECT_FLOAT_EQ(own->color.a, 0.4f);
 }
 
+TEST_F(MaterialLoading, TheLibrarysNamesAreTexturedMaterials) {
+  // Level objects name their look by a bare word: the shipped library answers each.
+  engine.assetsDirectory = LR_SOURCE_DIR "/assets";
+  auto wall = [&](const std::string& name) {
+    engine.ResetScene();
+    Load(
+        R"({"objects": [{"name": "Wall", "components": [{"type": "MeshRenderer", "materials": [")" +
+        name + R"("]}]}]})");
+    return engine.scene().Find("Wall")->GetComponent<MeshRenderer>()->GetSharedMaterial();
+  };
+  for (const std::string name : {"ground", "road", "brick", "concrete", "roof", "wood", "metal"}) {
+    Material* m = wall(name);
+    ASSERT_NE(m, nullptr) << name;
+    EXPECT_EQ(m->assetPath, "materials/" + name + ".json");
+    EXPECT_EQ(m->mainTexture, "textures/" + name + ".json");
+    EXPECT_GT(m->worldTile, 0) << name << " tiles by the metre";
+  }
+  EXPECT_NE(wall("lamp_on")->emission, Color(0, 0, 0, 1)) << "a lit lamp's glass glows";
+  try {
+    wall("marble");
+    ADD_FAILURE() << "a name the library lacks loaded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("materials/marble.json"), std::string::npos) << e.what();
+  }
+  Material glass;
+  glass.SetColor("_EmissionColor", Color(1, 0.8f, 0.5f, 1));
+  EXPECT_EQ(glass.emission, Color(1, 0.8f, 0.5f, 1));
+  EXPECT_EQ(glass.GetColor("_EmissionColor"), glass.emission);
+}
+
 TEST_F(MaterialLoading, BrokenDataNamesFileAndPlace) {
   Write("materials/bad.json", R"({"type": "Material", "renderMode": "Glassy"})");
   Write("meshes/broken.json", R"({"type": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]],

@@ -11,6 +11,7 @@
 #include "engine/platform/Toasts.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CharacterRig.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -245,6 +246,68 @@ TEST_F(OnScreen, TheQualitySettingsCastShadowsAndScaleTheWorldsImage) {
   ASSERT_EQ(half.width, 320);
   EXPECT_NEAR(red(half.Pixel(160, 60)), red(sideShadowed.Pixel(160, 60)), 12)
       << "drawn smaller and stretched to the whole screen";
+  window->SwapBuffers();
+}
+
+TEST_F(OnScreen, LampsPoolLightAndSkinnedBodiesStandUnderEveryAntiAliasing) {
+  // Looking down on dark ground: a lamp over its left half, a red-shirted body on the right.
+  Load(R"({"settings": {"lighting": {"ambientColor": [0.1, 0.1, 0.1, 1]}}, "objects": [
+      {"name": "Camera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+      {"name": "Ground", "position": [0, -0.1, 0], "scale": [30, 0.2, 30], "components": [
+          {"type": "MeshFilter", "primitive": "Box"},
+          {"type": "MeshRenderer", "materials": [{"color": [0.8, 0.8, 0.8, 1]}]}]},
+      {"name": "Lamp", "position": [-3, 3, 0], "components": [
+          {"type": "Light", "lightType": "Point", "intensity": 3, "range": 5}]},
+      {"name": "Body", "position": [3, 0, 0], "components": [
+          {"type": "CharacterRig", "pose": "defeat", "normalizedTime": 1,
+           "bodyColor": [1, 0, 0, 1]}]}]})");
+  auto channels = [](unsigned p) { return glm::ivec3(p >> 24, (p >> 16) & 255, (p >> 8) & 255); };
+  QualitySettings& quality = QualitySettings::Main();
+  for (AntiAliasing aa : {AntiAliasing::Off, AntiAliasing::Fxaa, AntiAliasing::Msaa4}) {
+    quality.antiAliasing = aa;
+    engine.Frame(1 / 60.f);
+    Screenshot::Image shot = Screenshot::Capture();
+    const std::string mode = EnumName(aa);
+    const glm::ivec3 pool = channels(shot.Pixel(98, 120)), dark = channels(shot.Pixel(160, 10));
+    EXPECT_GT(pool.r, dark.r + 60) << mode << ": the ground under the lamp is lit";
+    EXPECT_LT(dark.r, 40) << mode;
+    int shirt = 0;  // red, not grey: the lying body's clothes
+    for (int y = 0; y < 240; y += 2)
+      for (int x = 160; x < 320; x += 2) {
+        const glm::ivec3 c = channels(shot.Pixel(x, y));
+        shirt += c.r > 2 * c.g + 10;
+      }
+    EXPECT_GT(shirt, 10) << mode << ": the body is drawn";
+  }
+  quality.antiAliasing = AntiAliasing::Fxaa;
+  window->SwapBuffers();
+}
+
+TEST_F(OnScreen, AntiAliasingSoftensTheEdges) {
+  Write("shaders/unlit.json", R"({"type": "Shader", "program": "Unlit"})");
+  Load(R"({"objects": [
+      {"name": "Camera", "position": [0, 0, -3],
+       "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+      {"name": "Card", "rotation": [0, 0, 17], "components": [{"type": "MeshFilter", "primitive": "Quad"},
+          {"type": "MeshRenderer", "materials": [{"shader": "shaders/unlit.json"}]}]}]})");
+  QualitySettings& quality = QualitySettings::Main();
+  auto halftones = [&](AntiAliasing aa) {
+    quality.antiAliasing = aa;
+    engine.Frame(1 / 60.f);
+    Screenshot::Image shot = Screenshot::Capture();
+    int n = 0;  // pixels between the white card and the black sky: its smoothed edge
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const int r = int(shot.Pixel(x, y) >> 24);
+        n += r > 24 && r < 232;
+      }
+    return n;
+  };
+  const int hard = halftones(AntiAliasing::Off);
+  EXPECT_GT(halftones(AntiAliasing::Fxaa), hard * 2 + 20);
+  EXPECT_GT(halftones(AntiAliasing::Msaa4), hard * 2 + 20);
+  quality.antiAliasing = AntiAliasing::Fxaa;
   window->SwapBuffers();
 }
 
