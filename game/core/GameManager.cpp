@@ -57,8 +57,11 @@ engine::Routine FadeOverlayOut(engine::Ref<engine::GameObject> overlay, float de
 
 void GameManager::Awake() {
   instance = this;
-  // The game's screens pause through the game's own switch.
-  engine::ModalScreen::pauseSwitch = [](bool paused) { paused ? Pause::On() : Pause::Off(); };
+  // A screen over the game pauses it and marks a screen open (which hides the markers).
+  engine::ModalScreen::pauseSwitch = [](bool paused) {
+    paused ? Pause::On() : Pause::Off();
+    if (instance) instance->uiOpened = paused;
+  };
   engine::Time::SetTargetFrameRate(60);
   engine::Vibration::Main().Setup();
   InitializeAdvertising();

@@ -7,7 +7,6 @@
 #include "engine/ui/ModalScreen.h"
 #include "engine/ui/SlotList.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManager.h"
 #include "game/economy/CraftingItemSlot.h"
 #include "game/economy/CraftingManager.h"
 #include "game/economy/CraftingRecipeSlot.h"
@@ -52,12 +51,10 @@ void CraftingUI::ActivateUI() {
     if (craftButtonText) craftButtonText->text = "Select recipe";
   }
   if (ui) ui->Open();
-  if (GameManager::instance) GameManager::instance->uiOpened = true;
 }
 
 void CraftingUI::DiactivateUI() {
   if (ui) ui->Close();
-  if (GameManager::instance) GameManager::instance->uiOpened = false;
 }
 
 void CraftingUI::UpdateInventoryUI() {

@@ -97,12 +97,10 @@ void ShopUI::ActivateUI() {
     moneyDelay = 0;
   }
   if (ui) ui->Open();
-  if (GameManager::instance) GameManager::instance->uiOpened = true;
 }
 
 void ShopUI::DiactivateUI() {
   if (ui) ui->Close();
-  if (GameManager::instance) GameManager::instance->uiOpened = false;
 }
 
 void ShopUI::Update() {
