@@ -1,9 +1,6 @@
-// The crafting station of the shipped world: it opens on "Select recipe", and every recipe
-// lying in the world has its own place in the station's table and is made from list items.
+// The crafting station of the shipped world opens on "Select recipe" as the player walks up.
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 #include "../player/ShippedWorld.h"
 #include "engine/core/Scene.h"
@@ -14,10 +11,7 @@
 #include "game/core/Pause.h"
 #include "game/economy/CraftingManager.h"
 #include "game/economy/CraftingUI.h"
-#include "game/economy/Recipe.h"
 #include "game/items/Inventory.h"
-#include "game/items/Item.h"
-#include "game/items/RecipePickup.h"
 
 namespace {
 
@@ -37,23 +31,6 @@ TEST_F(ShippedCraftingTest, WalkingUpToTheBenchOpensTheScreenOnSelectRecipe) {
   EXPECT_TRUE(screen->ui->isOpen());
   EXPECT_TRUE(Pause::paused);
   EXPECT_EQ(screen->craftButtonText->text, "Select recipe");
-}
-
-TEST_F(ShippedCraftingTest, EveryRecipeInTheWorldHasItsOwnPlaceAndListItemsForMaterials) {
-  const int table = static_cast<int>(Station().recipes.size());
-  std::set<int> ids;
-  for (RecipePickup* pickup : engine.scene().FindObjectsOfType<RecipePickup>()) {
-    const Recipe& recipe = *pickup->recipe;
-    EXPECT_LT(recipe.recipeId, table) << recipe.assetPath;
-    EXPECT_TRUE(ids.insert(recipe.recipeId).second) << recipe.assetPath << " shares its place";
-    for (const Item* material : recipe.materials) {
-      // Ammunition and specials have no list entry: a recipe needing them could never be made.
-      EXPECT_NE(material->itemType(), Item::ItemType::AMMO) << recipe.assetPath;
-      EXPECT_NE(material->itemType(), Item::ItemType::SPECIAL) << recipe.assetPath;
-      EXPECT_TRUE(material->isCountable()) << recipe.assetPath;
-    }
-  }
-  EXPECT_GE(ids.size(), 7u) << "healing items, ammunition, a grenade and a weapon";
 }
 
 }  // namespace

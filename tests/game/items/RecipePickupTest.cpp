@@ -45,11 +45,11 @@ TEST_F(RecipePickupTest, ARecipeOutsideTheTableIsLeftOutWithoutACard) {
 TEST(ShippedRecipes, EachHasItsOwnSlotAndIsMadeFromListMaterials) {
   Engine engine;
   engine.assetsDirectory = std::string(LR_SOURCE_DIR) + "/assets";
-  std::vector<bool> taken(5, false);
+  std::vector<bool> taken(7, false);
   for (Asset* asset : engine.System<AssetDatabase>().LoadFolder("recipes", typeid(Recipe))) {
     auto& recipe = static_cast<Recipe&>(*asset);
     ASSERT_GE(recipe.recipeId, 0) << recipe.assetPath;
-    ASSERT_LT(recipe.recipeId, 5) << recipe.assetPath;  // the world's station has five
+    ASSERT_LT(recipe.recipeId, 7) << recipe.assetPath;  // the world's station has seven
     EXPECT_FALSE(taken[recipe.recipeId]) << recipe.assetPath;
     taken[recipe.recipeId] = true;
     for (Item* material : recipe.materials) {
