@@ -10,6 +10,7 @@
 #include "game/items/InventoryUI.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemSpecial.h"
+#include "game/items/ItemTable.h"
 #include "game/items/ItemWeapon.h"
 
 LR_COMPONENT(WeaponManager) {
@@ -100,52 +101,9 @@ void WeaponManager::RefreshScreen() const {
     Inventory::instance->inventoryUI->UpdateUI();
 }
 
-namespace {
-
-[[noreturn]] void Fault(const Item& item, const std::string& field, const std::string& what) {
-  throw engine::LoadError(item.assetPath + ": at /" + field + ": " + what);
-}
-
-// Entry 0 is the empty choice; entry i holds the item whose id is i.
-template <class Entry, class ItemKind>
-void CheckTable(const std::vector<engine::Ref<Entry>>& table, const char* tableName,
-                const char* field, int ItemKind::*id) {
-  for (size_t i = 0; i < table.size(); ++i) {
-    Item* item = table[i] ? table[i]->item : nullptr;
-    if (!item) continue;
-    auto* kind = dynamic_cast<ItemKind*>(item);
-    if (i == 0)
-      Fault(*item, field,
-            std::string("entry 0 of the ") + tableName +
-                " table is the empty choice and carries no item");
-    if (!kind)
-      Fault(*item, field,
-            std::string("is carried by entry ") + std::to_string(i) + " of the " + tableName +
-                " table ('" + table[i]->name() + "') but is no " +
-                engine::EnumName(ItemKind().itemType()) + " item");
-    if (kind->*id != static_cast<int>(i))
-      Fault(*item, field,
-            std::to_string(kind->*id) + " but the item is carried by entry " + std::to_string(i) +
-                " of the " + tableName + " table ('" + table[i]->name() + "')");
-  }
-}
-
-}  // namespace
-
 void WeaponManager::CheckItems(const ItemDatabase& database) const {
-  for (Item* item : database.items) {
-    if (auto* weapon = dynamic_cast<ItemWeapon*>(item)) {
-      if (weapon->weaponId < 1 || weapon->weaponId >= static_cast<int>(weapons.size()))
-        Fault(*item, "weaponId",
-              std::to_string(weapon->weaponId) + " is no place in the weapon table (1 to " +
-                  std::to_string(static_cast<int>(weapons.size()) - 1) + ")");
-    } else if (auto* special = dynamic_cast<ItemSpecial*>(item)) {
-      if (special->specialId < 1 || special->specialId >= static_cast<int>(specials.size()))
-        Fault(*item, "specialId",
-              std::to_string(special->specialId) + " is no place in the specials table (1 to " +
-                  std::to_string(static_cast<int>(specials.size()) - 1) + ")");
-    }
-  }
-  CheckTable(weapons, "weapon", "weaponId", &ItemWeapon::weaponId);
-  CheckTable(specials, "specials", "specialId", &ItemSpecial::specialId);
+  itemtable::CheckIds(database, weapons, "weapon", "weaponId", &ItemWeapon::weaponId);
+  itemtable::CheckIds(database, specials, "specials", "specialId", &ItemSpecial::specialId);
+  itemtable::CheckEntries(weapons, "weapon", "weaponId", &ItemWeapon::weaponId);
+  itemtable::CheckEntries(specials, "specials", "specialId", &ItemSpecial::specialId);
 }

@@ -97,12 +97,13 @@ void GameManager::InitializeAdvertising() {
       engine::Advertising::ConfiguredKey(engine::Engine::Current().saveDirectory));
 }
 
-// The item data the save names is checked against the weapon tables first: a fault stops the
+// The item data the save names is checked against the equipment tables first: a fault stops the
 // game here. Loading ends by drawing the weapon; a scene without a save manager draws it
 // all the same.
 void GameManager::LoadSavedGame() {
   SaveManager* save = SaveManager::instance;
   if (save && save->itemDatabase && weaponManager) weaponManager->CheckItems(*save->itemDatabase);
+  if (save && save->itemDatabase && armorManager) armorManager->CheckItems(*save->itemDatabase);
   if (save)
     save->LoadInventory();
   else if (player && player->controller)
