@@ -90,7 +90,10 @@ engine::Routine SpecialWeapon::ResetUse() {
   if (hub && hub->specialWeaponReload) {
     engine::Transform& indicator = hub->specialWeaponReload->transform();
     const engine::Vec3 full(indicator.localScale.x, 1, indicator.localScale.z);
-    engine::Tween::Scale(indicator, engine::Vec3(full.x, 0, full.z), useCooldown).From(full);
+    // Evenly, so that the shade tells the time left.
+    engine::Tween::Scale(indicator, engine::Vec3(full.x, 0, full.z), useCooldown)
+        .From(full)
+        .SetEase(engine::Ease::Linear);
   }
   co_await engine::WaitSeconds(useCooldown);
 
