@@ -38,11 +38,11 @@ void Armor::Select() {
   ShowPieces(true);
 }
 
-void Armor::Deselect() {
+void Armor::Deselect(bool returnItem) {
   GameManager* hub = GameManager::instance;
   if (hub && hub->player) hub->player->armorSet = nullptr;
   if (InventoryUI* screen = TheScreen()) screen->UpdateArmorSlot(false);
-  if (item && Inventory::instance) Inventory::instance->Add(*item, -1);
+  if (returnItem && item && Inventory::instance) Inventory::instance->Add(*item, -1);
   ShowPieces(false);
 }
 

@@ -18,8 +18,8 @@ class Armor : public engine::Component {
   int armor = 0;
 
   void Select();
-  // The set's item goes back into the inventory.
-  void Deselect();
+  // The set's item goes back into the inventory unless `returnItem` is clear.
+  void Deselect(bool returnItem = true);
 
  private:
   void ShowPieces(bool shown);

@@ -1,12 +1,10 @@
 #include "game/combat/ArmorManager.h"
 
 #include "engine/data/Reflection.h"
-#include "engine/platform/Toasts.h"
 #include "game/combat/Armor.h"
-#include "game/items/Inventory.h"
-#include "game/items/InventoryUI.h"
+#include "game/combat/EquipmentTable.h"
 #include "game/items/ItemArmor.h"
-#include "game/items/ItemTable.h"
+#include "game/items/SaveManager.h"
 
 LR_COMPONENT(ArmorManager) {
   type.Field("armorSets", &ArmorManager::armorSets);
@@ -15,33 +13,39 @@ LR_COMPONENT(ArmorManager) {
   type.Method("DeselectCurrent", &ArmorManager::DeselectCurrent);
 }
 
-namespace {
-
-void RefreshScreen() {
-  if (Inventory::instance && Inventory::instance->inventoryUI)
-    Inventory::instance->inventoryUI->UpdateUI();
+// The save reads and restores the worn set through this manager.
+void ArmorManager::Awake() {
+  SaveManager::wornArmorId = [this] { return currentArmorId(); };
+  SaveManager::restoreArmor = [this](int armorId) { return RestoreArmor(armorId); };
 }
 
-}  // namespace
+void ArmorManager::OnDestroy() {
+  SaveManager::wornArmorId = nullptr;
+  SaveManager::restoreArmor = nullptr;
+}
 
 bool ArmorManager::SelectArmor(int armorId) {
-  if (armorId < 0 || armorId >= static_cast<int>(armorSets.size()) || !armorSets[armorId])
+  if (!equipment::IsId(armorSets, armorId) || !equipment::ItemCanGoBack(currentArmor.Get()))
     return false;
-  if (!WornItemCanGoBack()) return false;
-  if (currentArmor) currentArmor->Deselect();
-  armorSets[armorId]->Select();
-  // The empty choice leaves the flag: only taking the armor off clears it.
-  if (armorId != 0) armorSelected = true;
-  RefreshScreen();
+  Swap(armorId, true);
   return true;
 }
 
+bool ArmorManager::RestoreArmor(int armorId) {
+  if (!equipment::IsId(armorSets, armorId)) return false;
+  Swap(armorId, false);
+  return true;
+}
+
+void ArmorManager::Swap(int armorId, bool returnWornItem) {
+  equipment::Swap(armorSets, currentArmor.Get(), armorSelected, armorId,
+                  [&](Armor& worn) { worn.Deselect(returnWornItem); });
+}
+
 void ArmorManager::DeselectCurrent() {
-  if (!WornItemCanGoBack()) return;
-  if (currentArmor) currentArmor->Deselect();
-  if (!armorSets.empty() && armorSets[0]) armorSets[0]->Select();
-  armorSelected = false;
-  RefreshScreen();
+  if (!equipment::ItemCanGoBack(currentArmor.Get())) return;
+  equipment::TakeOffCurrent(armorSets, currentArmor.Get(), armorSelected,
+                            [](Armor& worn) { worn.Deselect(); });
 }
 
 int ArmorManager::currentArmorId() const {
@@ -49,16 +53,7 @@ int ArmorManager::currentArmorId() const {
   return item ? item->armorId : 0;
 }
 
-// A full list would refuse the worn set's item, and it would be kept nowhere.
-bool ArmorManager::WornItemCanGoBack() const {
-  if (!currentArmor || !currentArmor->item || !Inventory::instance ||
-      !Inventory::instance->IsFull())
-    return true;
-  engine::Toasts::Main().Show("Inventory full");
-  return false;
-}
-
 void ArmorManager::CheckItems(const ItemDatabase& database) const {
-  itemtable::CheckIds(database, armorSets, "armor", "armorId", &ItemArmor::armorId);
-  itemtable::CheckEntries(armorSets, "armor", "armorId", &ItemArmor::armorId);
+  equipment::CheckIds(database, armorSets, "armor", "armorId", &ItemArmor::armorId);
+  equipment::CheckEntries(armorSets, "armor", "armorId", &ItemArmor::armorId);
 }

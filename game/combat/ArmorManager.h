@@ -20,15 +20,21 @@ class ArmorManager : public engine::Component {
   // list full it could not: then nothing changes, "Inventory full" shows and this returns
   // false. An id outside the table changes nothing either.
   bool SelectArmor(int armorId);
+  // Loading: the saved set takes the place of the scene's own, whose item was never the
+  // player's and so goes nowhere (nor is refused by a full list). False for an id with no set.
+  bool RestoreArmor(int armorId);
   // Takes the worn set off, refused in the same way while the list is full.
   void DeselectCurrent();
-  // The armorId of the worn set's item, 0 for the empty choice: what a save keeps.
+  // The armorId of the worn set's item, 0 for the empty choice: what the save keeps.
   int currentArmorId() const;
 
   // Throws engine::LoadError naming the item file and field when an armor item of the
   // database has no place in the table, or a table entry carries an item of another place.
   void CheckItems(const ItemDatabase& database) const;
 
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
-  bool WornItemCanGoBack() const;
+  void Swap(int armorId, bool returnWornItem);
 };

@@ -7,6 +7,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalScreen.h"
+#include "game/combat/ArmorManager.h"
 #include "game/combat/WeaponManager.h"
 #include "game/core/GlobalEventManager.h"
 #include "game/core/Pause.h"
@@ -23,6 +24,7 @@ LR_COMPONENT(GameManager) {
   type.Field("levelUpButton", &GameManager::levelUpButton);
   type.Field("weaponManager", &GameManager::weaponManager);
   type.Field("shopUI", &GameManager::shopUI);
+  type.Field("armorManager", &GameManager::armorManager);
   type.Field("uiOpened", &GameManager::uiOpened);
   type.Field("rarityColors", &GameManager::rarityColors);
   type.Field("transition", &GameManager::transition);

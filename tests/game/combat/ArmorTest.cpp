@@ -98,7 +98,9 @@ TEST_F(ArmorTest, AFullListRefusesASwapOrATakeOffAndLeavesEverythingAsItWas) {
     else
       armor->DeselectCurrent();
 
-    if (swap) EXPECT_EQ(done, !c.full) << "the item's use reports whether it took";
+    if (swap) {
+      EXPECT_EQ(done, !c.full) << "the item's use reports whether it took";
+    }
     if (c.full) {
       ASSERT_EQ(engine.System<Toasts>().shown().size(), toasts + 1);
       EXPECT_EQ(engine.System<Toasts>().shown().back(), "Inventory full");
