@@ -34,6 +34,7 @@ LR_COMPONENT(CharacterRig) {
   type.Field("sway", &CharacterRig::sway);
   type.Field("material", &CharacterRig::material);
   type.Field("hand", &CharacterRig::hand);
+  type.Field("upperBody", &CharacterRig::upperBody);
 }
 
 namespace {
@@ -121,6 +122,16 @@ Angles PoseAngles(const std::string& pose, float t, const Gait& g) {
     } else {
       a.lift = 0.01f * cycle;
     }
+  } else if (pose == "throw") {
+    // The right arm swings back over the shoulder, then whips forward and up to let go at
+    // about 0.55, the body rocking back and into the throw.
+    const float back = Clamp01(once / 0.45f);
+    const float whip = Clamp01((once - 0.45f) / 0.2f);
+    const float settle = Clamp01((once - 0.65f) / 0.35f);
+    a.armR = once < 0.45f ? 20 + 190 * back : (once < 0.65f ? 210 - 150 * whip : 60 - 40 * settle);
+    a.armL = 35 + 15 * back - 30 * settle;
+    a.armSpread = 12;
+    a.lean = once < 0.45f ? -10 * back : -10 + 25 * whip - 15 * settle;
   } else {  // idle
     a.lift = 0.01f * cycle;
     a.armL = a.armR = 5 + 3 * cycle + g.reach;
@@ -139,7 +150,7 @@ Mat4 Rotation(float xDegrees, float zDegrees = 0) {
 
 bool CharacterRig::IsKnownPose(const std::string& p) {
   for (const char* known : {"idle", "run", "fall", "roll", "climb", "climb_up", "defeat", "attack",
-                            "chop", "fight", "aim", "aim_run"})
+                            "chop", "fight", "aim", "aim_run", "throw"})
     if (p == known) return true;
   return false;
 }
@@ -181,6 +192,11 @@ void CharacterRig::LateUpdate() {
     const Mat4 palm = HandLocal();
     hand->localPosition = Vec3(palm[3]);
     hand->localRotation = glm::quat_cast(glm::mat3(palm));
+  }
+  if (upperBody) {
+    const Mat4 frame = UpperBodyLocal();
+    upperBody->localPosition = Vec3(frame[3]);
+    upperBody->localRotation = glm::quat_cast(glm::mat3(frame));
   }
 }
 
@@ -238,6 +254,10 @@ CharacterRig::Bones CharacterRig::EvaluateBones() const {
 Mat4 CharacterRig::HandLocal() const {
   return EvaluateBones()[kArmR] * glm::translate(Mat4(1.0f), ShoulderR()) *
          glm::translate(Mat4(1.0f), Vec3(0, -kArmLength * armLength, 0));
+}
+
+Mat4 CharacterRig::UpperBodyLocal() const {
+  return EvaluateBones()[kChest];
 }
 
 std::vector<CharacterRig::Part> CharacterRig::Evaluate() const {

@@ -1,11 +1,13 @@
 #pragma once
 // A character's body, posed in code from a pose name and a normalised time: idle, run, fall,
-// roll, climb, climb_up, defeat, attack, chop, fight, aim, aim_run. It is drawn as one smooth
-// skinned mesh (CharacterMesh) moved by nine bones; its shape (build, belly, shoulders, head,
-// arms) and its gait (hunch, reach, limp, stride, sway) tell one kind of character from
+// roll, climb, climb_up, defeat, attack, chop, fight, aim, aim_run, throw. It is drawn as one
+// smooth skinned mesh (CharacterMesh) moved by nine bones; its shape (build, belly, shoulders,
+// head, arms) and its gait (hunch, reach, limp, stride, sway) tell one kind of character from
 // another. The object's origin is between the feet; the body faces +Z. A MultiAimConstraint
 // on the object turns the upper body toward its source, and `hand` (a child of the object) is
-// placed at the right hand every frame, for what the character holds.
+// placed at the right hand every frame, for what the character holds. `upperBody` (another
+// child) follows the chest as it leans and turns, for what the character wears: a piece laid
+// out in the object's space at rest stays on the chest or head.
 
 #include <array>
 #include <string>
@@ -34,14 +36,15 @@ class CharacterRig : public Component {
   float headSize = 1.0f;
   float armLength = 1.0f;
   // Gait: how the poses are carried.
-  float hunch = 0.0f;       // degrees the upper body stoops forward
-  float reach = 0.0f;       // degrees the arms are held up in front while standing and walking
-  float limp = 0.0f;        // 0..1, the right leg drags
-  float stride = 1.0f;      // how far legs and arms swing
-  float sway = 0.0f;        // degrees the body rolls from side to side with each step
-  SharedMaterial material;  // none: a plain lit material
-  Ref<Transform> hand;      // placed at the right hand's palm; its -Y runs along the arm
-  float aimYaw = 0;         // degrees the upper body turns about the spine, from the constraint
+  float hunch = 0.0f;        // degrees the upper body stoops forward
+  float reach = 0.0f;        // degrees the arms are held up in front while standing and walking
+  float limp = 0.0f;         // 0..1, the right leg drags
+  float stride = 1.0f;       // how far legs and arms swing
+  float sway = 0.0f;         // degrees the body rolls from side to side with each step
+  SharedMaterial material;   // none: a plain lit material
+  Ref<Transform> hand;       // placed at the right hand's palm; its -Y runs along the arm
+  Ref<Transform> upperBody;  // placed as the chest bone stands, relative to the object
+  float aimYaw = 0;          // degrees the upper body turns about the spine, from the constraint
 
   // The bones, each a transform from the body at rest (standing, arms down, 1.8 m tall) to
   // the current pose, relative to the object.
@@ -62,6 +65,8 @@ class CharacterRig : public Component {
   std::vector<Part> Evaluate() const;
   // The right hand's palm relative to the object in the current pose.
   Mat4 HandLocal() const;
+  // The upper body's frame relative to the object in the current pose.
+  Mat4 UpperBodyLocal() const;
   static bool IsKnownPose(const std::string& poseName);
 
   // Without an animator the rig keeps its own clock; an animator on the object or above it

@@ -190,9 +190,7 @@ void RangeWeapon::Impact(const Flight& flight) {
   }
   if (explosionRadius != -1) {
     // Once per collider in the blast: a zombie with two colliders in it is hit twice.
-    for (engine::Collider* collider :
-         engine::Physics::OverlapSphere(at, explosionRadius, kEnemyLayerMask))
-      if (Zombie* zombie = Zombie::Of(*collider)) Strike(*zombie);
+    for (Zombie* zombie : Zombie::InBlast(at, explosionRadius)) Strike(*zombie);
   } else if (flight.hitCollider && flight.hitCollider->gameObject().parentObject()) {
     if (Zombie* zombie = Zombie::Of(*flight.hitCollider)) Strike(*zombie);
     Player* player = ThePlayer();

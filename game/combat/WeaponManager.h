@@ -45,6 +45,4 @@ class WeaponManager : public engine::Component {
 
  private:
   void Swap(int weaponId, bool returnHeldItem);
-  bool HeldItemCanGoBack() const;
-  void RefreshScreen() const;
 };

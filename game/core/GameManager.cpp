@@ -7,6 +7,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalScreen.h"
+#include "game/combat/ArmorManager.h"
 #include "game/combat/WeaponManager.h"
 #include "game/core/GlobalEventManager.h"
 #include "game/core/Pause.h"
@@ -23,6 +24,7 @@ LR_COMPONENT(GameManager) {
   type.Field("levelUpButton", &GameManager::levelUpButton);
   type.Field("weaponManager", &GameManager::weaponManager);
   type.Field("shopUI", &GameManager::shopUI);
+  type.Field("armorManager", &GameManager::armorManager);
   type.Field("uiOpened", &GameManager::uiOpened);
   type.Field("rarityColors", &GameManager::rarityColors);
   type.Field("transition", &GameManager::transition);
@@ -100,12 +102,13 @@ void GameManager::InitializeAdvertising() {
       engine::Advertising::ConfiguredKey(engine::Engine::Current().saveDirectory));
 }
 
-// The item data the save names is checked against the weapon tables first: a fault stops the
+// The item data the save names is checked against the equipment tables first: a fault stops the
 // game here. Loading ends by drawing the weapon; a scene without a save manager draws it
 // all the same.
 void GameManager::LoadSavedGame() {
   SaveManager* save = SaveManager::instance;
   if (save && save->itemDatabase && weaponManager) weaponManager->CheckItems(*save->itemDatabase);
+  if (save && save->itemDatabase && armorManager) armorManager->CheckItems(*save->itemDatabase);
   if (save)
     save->LoadInventory();
   else if (player && player->controller)

@@ -10,6 +10,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Button.h"
 
+class ArmorManager;
 class Player;
 class ShopUI;
 class WeaponManager;
@@ -25,6 +26,7 @@ class GameManager : public engine::Component {
   engine::Ref<engine::Button> levelUpButton;
   engine::Ref<WeaponManager> weaponManager;
   engine::Ref<ShopUI> shopUI;  // the one shop screen every counter shows
+  engine::Ref<ArmorManager> armorManager;
   bool uiOpened = false;
   std::vector<engine::Color> rarityColors;
   engine::Ref<engine::GameObject> transition;  // full-screen overlay with an Image

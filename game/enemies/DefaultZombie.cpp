@@ -86,7 +86,8 @@ void DefaultZombie::Update() {
   } else {
     Wander();
   }
-  ShowHealthBar(d);
+  // A zombie whose own strike felled it keeps its bar hidden.
+  if (zombie->health > 0) ShowHealthBar(d);
   previousPosition = transform().position();
 }
 
@@ -124,8 +125,12 @@ bool DefaultZombie::Attack(const Vec3& playerPosition) {
   isRunning = false;
   isWalking = false;
   if (anim) anim->SetTrigger("attack");
-  engine::Routines::Start(Hit(), &gameObject());
+  Strike();
   return false;
+}
+
+void DefaultZombie::Strike() {
+  engine::Routines::Start(Hit(), &gameObject());
 }
 
 void DefaultZombie::Wander() {

@@ -50,8 +50,12 @@ class DefaultZombie : public engine::Component {
   void Update() override;
 
   void AddAggression();
-  void HitPlayer();
-  void OnDefeat();
+  virtual void HitPlayer();
+  virtual void OnDefeat();
+
+ protected:
+  // What reaching striking distance starts: the blow and its cooldown.
+  virtual void Strike();
 
  private:
   void Pursue();

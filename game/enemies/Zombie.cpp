@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "game/combat/DamageIndicator.h"
@@ -63,6 +64,14 @@ void Zombie::Start() {
 Zombie* Zombie::Of(const engine::Collider& collider) {
   engine::GameObject* parent = collider.gameObject().parentObject();
   return parent ? parent->GetComponent<Zombie>() : nullptr;
+}
+
+std::vector<Zombie*> Zombie::InBlast(const Vec3& center, float radius) {
+  constexpr int kEnemyLayerMask = 1 << 6;
+  std::vector<Zombie*> caught;
+  for (engine::Collider* collider : engine::Physics::OverlapSphere(center, radius, kEnemyLayerMask))
+    if (Zombie* zombie = Of(*collider)) caught.push_back(zombie);
+  return caught;
 }
 
 void Zombie::GetDamage(float dmg) {

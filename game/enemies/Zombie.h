@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/event/EventList.h"
 #include "engine/routine/Routine.h"
 #include "game/core/GlobalEnemyManager.h"
@@ -45,6 +46,9 @@ class Zombie : public engine::Component {
   void GetDamage(float dmg);
   // The zombie a hit collider belongs to: hit colliders are children of the zombie's root.
   static Zombie* Of(const engine::Collider& collider);
+  // The zombie of every hit collider within `radius` of `center`, once per collider: a zombie
+  // with two colliders in the sphere comes twice.
+  static std::vector<Zombie*> InBlast(const engine::Vec3& center, float radius);
   float GetHealth() const { return health; }
   // One of the drops whose threshold reaches a random draw, or nullptr.
   engine::GameObject* GetLoot();

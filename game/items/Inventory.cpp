@@ -6,6 +6,7 @@
 #include "engine/data/Reflection.h"
 #include "engine/platform/Toasts.h"
 #include "engine/ui/Text.h"
+#include "game/combat/SpecialWeapon.h"
 #include "game/core/GameManager.h"
 #include "game/economy/CraftingManager.h"
 #include "game/items/InvPreviewManager.h"
@@ -45,6 +46,8 @@ bool Inventory::Add(Item& item, int count) {
     *units += count;
     if (item.itemType() == ItemType::AMMO)
       ShowAmmoOfHeldWeapon(static_cast<ItemAmmo&>(item).weaponType);
+    else
+      ShowUnitsOfHeldSpecial(static_cast<ItemSpecial&>(item).specialId);
   } else {
     const int index = IndexOf(item);
     if (item.isCountable() && index >= 0) {
@@ -81,6 +84,8 @@ void Inventory::SetCount(Item& item, int count) {
   *units = count;
   if (item.itemType() == ItemType::AMMO)
     ShowAmmoOfHeldWeapon(static_cast<ItemAmmo&>(item).weaponType);
+  else
+    ShowUnitsOfHeldSpecial(static_cast<ItemSpecial&>(item).specialId);
   if (onItemChangedCallBack) onItemChangedCallBack();
 }
 
@@ -116,4 +121,11 @@ void Inventory::ShowAmmoOfHeldWeapon(Weapon::WeaponType kind) {
   if (player->outOfAmmo) player->outOfAmmo->transform().localScale = engine::Vec3(0.0f);
   player->ShowAmmoCounter(true);
   if (player->ammoLeftText) player->ammoLeftText->text = "x" + std::to_string(ammo.at(kind));
+}
+
+// Units picked up or restored for the selected special show on its button at once.
+void Inventory::ShowUnitsOfHeldSpecial(int specialId) {
+  Player* player = GameManager::instance ? GameManager::instance->player.Get() : nullptr;
+  if (player && player->special && player->special->specialId() == specialId)
+    player->special->ShowUnitsLeft();
 }

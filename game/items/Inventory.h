@@ -58,4 +58,5 @@ class Inventory : public engine::Component {
   // nullptr for a list item.
   int* CountOf(Item& item);
   void ShowAmmoOfHeldWeapon(Weapon::WeaponType kind);
+  void ShowUnitsOfHeldSpecial(int specialId);
 };

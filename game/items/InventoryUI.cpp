@@ -11,6 +11,9 @@ LR_COMPONENT(InventoryUI) {
   type.Field("deselectWeapon", &InventoryUI::deselectWeapon);
   type.Field("specialSlot", &InventoryUI::specialSlot);
   type.Field("deselectSpecial", &InventoryUI::deselectSpecial);
+  type.Field("armorSlot", &InventoryUI::armorSlot);
+  type.Field("armorSlotEmpty", &InventoryUI::armorSlotEmpty);
+  type.Field("deselectArmor", &InventoryUI::deselectArmor);
   type.Field("weaponButton", &InventoryUI::weaponButton);
   type.Field("weaponButtonDefault", &InventoryUI::weaponButtonDefault);
   type.Field("specialButton", &InventoryUI::specialButton);
@@ -48,6 +51,10 @@ void InventoryUI::UpdateWeaponSlot(bool isActive) {
 
 void InventoryUI::UpdateSpecialSlot(bool isActive) {
   LightFrame(specialSlot.Get(), isActive);
+}
+
+void InventoryUI::UpdateArmorSlot(bool isActive) {
+  LightFrame(armorSlot.Get(), isActive);
 }
 
 void InventoryUI::UpdateHealButton() {}

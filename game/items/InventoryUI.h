@@ -22,6 +22,9 @@ class InventoryUI : public engine::Component {
   engine::Ref<engine::Image> specialSlot;
   std::string specialSlotEmpty;
   engine::Ref<engine::GameObject> deselectSpecial;
+  engine::Ref<engine::Image> armorSlot;
+  std::string armorSlotEmpty;  // authored
+  engine::Ref<engine::GameObject> deselectArmor;
   engine::Ref<engine::Image> weaponButton;
   std::string weaponButtonDefault;  // the button's icon while nothing is held
   engine::Ref<engine::Image> specialButton;
@@ -34,5 +37,6 @@ class InventoryUI : public engine::Component {
   // The slot's frame lights up while something is equipped.
   void UpdateWeaponSlot(bool isActive);
   void UpdateSpecialSlot(bool isActive);
+  void UpdateArmorSlot(bool isActive);
   void UpdateHealButton();
 };

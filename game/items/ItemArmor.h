@@ -9,6 +9,6 @@ class ItemArmor : public Item {
 
   ItemType itemType() const override { return ItemType::ARMOR; }
   bool isCountable() const override { return false; }
-  // Armor sets are not worn yet: until they are, using one takes nothing from the inventory.
-  bool Use() override { return false; }
+  // Wears the set; false when the worn set's item could not go back to a full list.
+  bool Use() override;
 };

@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/combat/Armor.h"
 #include "game/combat/MeleeWeapon.h"
 #include "game/combat/SpecialWeapon.h"
 #include "game/combat/Weapon.h"
@@ -50,6 +51,7 @@ LR_COMPONENT(Player) {
   type.Field("money", &Player::money);
   type.Field("weapon", &Player::weapon);
   type.Field("special", &Player::special);
+  type.Field("armorSet", &Player::armorSet);
   type.Field("controller", &Player::controller);
   type.Field("outOfAmmo", &Player::outOfAmmo);
   type.Field("ammoLeftText", &Player::ammoLeftText);
@@ -219,10 +221,11 @@ void Player::ShowAmmoCounter(bool shown) {
     counter->SetActive(shown);
 }
 
-// Before the first frame: the authored weapon and special (armor sets are not worn yet).
+// Before the first frame: the authored weapon, special and armor set.
 void Player::SelectEquipment() {
   if (weapon) weapon->Select();
   if (special) special->Select();
+  if (armorSet) armorSet->Select();
 }
 
 // The pickup cards list the money and experience gained.

@@ -16,6 +16,7 @@ class Image;
 class Text;
 }  // namespace engine
 
+class Armor;
 class PlayerController;
 class SpecialWeapon;
 class Weapon;
@@ -46,6 +47,7 @@ class Player : public engine::Component {
   int money = 0;
   engine::Ref<Weapon> weapon;
   engine::Ref<SpecialWeapon> special;
+  engine::Ref<Armor> armorSet;
   engine::Ref<PlayerController> controller;
   engine::Ref<engine::GameObject> outOfAmmo;  // starts at a local scale of 0
   engine::Ref<engine::Text> ammoLeftText;     // its grandparent is the ammunition counter

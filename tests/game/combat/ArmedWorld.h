@@ -2,8 +2,11 @@
 // A small armed world: the hub, the inventory with the HUD's weapon button and ammunition
 // counter, a floor, and the player at the origin facing +z with the shipped items and
 // animation graphs. The weapon table is the empty choice, a machete and a sledgehammer; a
-// rifle stands outside the table. The specials are the empty choice and a grenade. The held blade
-// hangs 0.5 m ahead of the player at 1 m. Zombies come from the shipped templates and stand still.
+// rifle stands outside the table. The specials are the empty choice and a grenade, whose button,
+// count and reload shade are on the canvas. The armor sets are the empty choice, the leather
+// jacket (piece "Player/graphics/Jacket") and the riot gear ("Player/graphics/Helmet"), with
+// the armor slot and its take-off control on the canvas. The held blade hangs 0.5 m ahead of
+// the player at 1 m. Zombies come from the shipped templates and stand still.
 
 #include <cmath>
 #include <string>
@@ -41,11 +44,17 @@ inline const char* kArmedWorld = R"({
   "objects": [
     {"name": "Hub", "components": [{"type": "GameManager", "player": "Player",
                                     "weaponManager": "Player/Weapons",
+                                    "armorManager": "Player/Armor",
+                                    "specialWeaponReload": "Canvas/Special Group/Frame/Reload",
                                     "damageIndicator": {"template": "damage_number"}}]},
     {"name": "Inventory", "components": [
       {"type": "Inventory", "inventoryUI": "Inventory"},
       {"type": "InventoryUI", "weaponButton": "Canvas/Weapon Button",
-       "weaponButtonDefault": "weapon_none"}]},
+       "weaponButtonDefault": "weapon_none",
+       "specialButton": "Canvas/Special Group/Frame/Special Button",
+       "specialsLeft": "Canvas/Special Group/Count",
+       "armorSlot": "Canvas/Armor Frame/Armor Slot", "armorSlotEmpty": "armor_empty",
+       "deselectArmor": "Canvas/Deselect Armor"}]},
     {"name": "Floor", "position": [0, -0.5, 0],
      "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
     {"name": "Player", "tag": "Player", "layer": 3, "position": [0, 0.03, 0],
@@ -65,12 +74,26 @@ inline const char* kArmedWorld = R"({
           {"type": "AnimationsRetranslator", "playerController": "Player"}],
         "children": [
           {"name": "Forward", "position": [0, 1.2, 3]},
+          {"name": "Jacket", "active": false},
+          {"name": "Helmet", "active": false},
           {"name": "Hand", "position": [0, 1, 0.5], "children": [
             {"name": "Blade", "active": false, "rotation": [10, 0, 0], "components": [
               {"type": "MeleeWeapon", "HitDelay": 1, "Mask": 64, "hitDistance": 2}]},
             {"name": "Hammer", "active": false, "components": [
               {"type": "MeleeWeapon", "HitDelay": 1.6, "Mask": 64, "hitDistance": 2}]},
             {"name": "Barrel", "active": false}]}]},
+       {"name": "Armor",
+        "components": [{"type": "ArmorManager",
+                        "armorSets": ["Player/Armor/None", "Player/Armor/Jacket",
+                                      "Player/Armor/Riot Gear"]}],
+        "children": [
+          {"name": "None", "components": [{"type": "Armor"}]},
+          {"name": "Jacket", "components": [
+            {"type": "Armor", "prefabs": ["Player/graphics/Jacket"], "image": "item_jacket",
+             "item": "items/leather_jacket.json", "armor": 1}]},
+          {"name": "Riot Gear", "components": [
+            {"type": "Armor", "prefabs": ["Player/graphics/Helmet"], "image": "item_riot_gear",
+             "item": "items/riot_gear.json", "armor": 3}]}]},
        {"name": "Weapons",
         "components": [{"type": "WeaponManager",
                         "weapons": ["Player/Weapons/Unarmed", "Player/Weapons/Machete",
@@ -104,7 +127,16 @@ inline const char* kArmedWorld = R"({
          {"name": "Row", "components": [{"type": "RectTransform"}], "children": [
            {"name": "Count", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
        {"name": "Out Of Ammo", "scale": [0, 0, 0], "active": false,
-        "components": [{"type": "RectTransform"}]}]}
+        "components": [{"type": "RectTransform"}]},
+       {"name": "Special Group", "components": [{"type": "RectTransform"}], "children": [
+         {"name": "Frame", "components": [{"type": "RectTransform"}], "children": [
+           {"name": "Special Button", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+           {"name": "Reload", "scale": [1, 0, 1], "components": [{"type": "RectTransform"}]}]},
+         {"name": "Count", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+       {"name": "Armor Frame", "components": [{"type": "RectTransform"}, {"type": "Image"}],
+        "children": [
+          {"name": "Armor Slot", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
+       {"name": "Deselect Armor", "active": false, "components": [{"type": "RectTransform"}]}]}
   ]})";
 
 class ArmedWorld : public ::testing::Test {
@@ -131,6 +163,8 @@ class ArmedWorld : public ::testing::Test {
   MeleeWeapon& Blade() { return *Find("Player/graphics/Hand/Blade").GetComponent<MeleeWeapon>(); }
   Image& WeaponButton() { return *Find("Canvas/Weapon Button").GetComponent<Image>(); }
   Text& AmmoText() { return *Find("Canvas/Ammo/Row/Count").GetComponent<Text>(); }
+  Text& SpecialsLeft() { return *Find("Canvas/Special Group/Count").GetComponent<Text>(); }
+  bool SpecialButtonShown() { return Find("Canvas/Special Group").activeSelf(); }
   const std::string* Toast() { return engine.System<Toasts>().current(); }
 
   // A zombie of the template's kind that stands still and does not strike.

@@ -10,6 +10,7 @@
 
 #include "engine/render/ParticleBurst.h"
 #include "game/combat/ArmedWorld.h"
+#include "game/combat/Armor.h"
 #include "game/combat/SpecialWeapon.h"
 #include "game/items/ItemAmmo.h"
 #include "game/items/ItemDatabase.h"
@@ -228,8 +229,9 @@ TEST_F(ItemUse, WeaponAndSpecialItemsSelectTheirTableEntry) {
   EXPECT_TRUE(manager->specialSelected);
 }
 
-TEST_F(ItemUse, ArmorIsNotWornYetSoItsItemIsKept) {
-  EXPECT_FALSE(Asset("items/riot_gear.json").Use());
+TEST_F(ItemUse, AnArmorItemWearsItsSet) {
+  EXPECT_TRUE(Asset("items/riot_gear.json").Use());
+  EXPECT_EQ(player->armorSet.Get(), Find("Player/Armor/Riot Gear").GetComponent<Armor>());
 }
 
 TEST_F(ItemUse, TheRarityPicksItsColourAndOutOfRangeIsWhite) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "engine/platform/KeyValueStore.h"
 #include "game/combat/ArmedWorld.h"
+#include "game/combat/ArmorManager.h"
 #include "game/combat/SpecialWeapon.h"
 #include "game/items/InventoryText.h"
 #include "game/items/ItemDatabase.h"
@@ -41,7 +43,8 @@ class SaveManagerTest : public testing::Test {
 
   // One launch of the game on the test's store, up to its first frame: the armed world with
   // a save manager, a starting kit of a sledgehammer and a medkit, 25 money in the scene and
-  // a level-up button.
+  // a level-up button. Its armor manager is left out, so that the stand-in `worn` is the
+  // save's armor, unless `realArmor` keeps it.
   void Launch() {
     game.reset();
     game = std::make_unique<Engine>();
@@ -51,6 +54,12 @@ class SaveManagerTest : public testing::Test {
     for (Json& object : world["objects"]) {
       const std::string name = object["name"];
       if (name == "Hub") object["components"][0]["levelUpButton"] = "Canvas/Level Up Button";
+      if (name == "Hub" && !realArmor) object["components"][0].erase("armorManager");
+      if (name == "Player" && !realArmor)
+        object["children"].erase(
+            std::remove_if(object["children"].begin(), object["children"].end(),
+                           [](const Json& c) { return c["name"] == "Armor"; }),
+            object["children"].end());
       if (name == "Inventory") {
         object["components"].push_back({{"type", "SaveManager"}});
         object["components"].push_back({{"type", "StartingKit"},
@@ -102,6 +111,7 @@ class SaveManagerTest : public testing::Test {
   ItemDatabase database;
   std::unique_ptr<Engine> game;
   int worn = 0;
+  bool realArmor = false;
 };
 
 TEST_F(SaveManagerTest, TheFirstRunKeepsTheSceneAndGivesTheKit) {
@@ -250,6 +260,25 @@ TEST_F(SaveManagerTest, NothingIsSavedBeforeTheLoad) {
   KeyValueStore store(StorePath());
   EXPECT_EQ(store.GetString("inventorySave"), "Medkit|1/");
   EXPECT_EQ(store.GetInt("money"), 5);
+}
+
+TEST_F(SaveManagerTest, TheWornArmorSetComesBackWithoutACopyOfItsItem) {
+  realArmor = true;
+  Launch();
+  ArmorManager& armor = *GameManager::instance->armorManager;
+  auto& riot = Asset("items/riot_gear.json");
+  Books().Add(riot, -1);
+  ASSERT_TRUE(riot.Use());
+  Books().Remove(riot);  // as the inventory slot does once the set is on
+  SaveManager::instance->SaveInventory();
+  EXPECT_EQ(TheStore().GetInt("currentArmor", -1), 2);
+
+  Launch();
+  ArmorManager& again = *GameManager::instance->armorManager;
+  EXPECT_NE(&again, &armor);
+  EXPECT_EQ(again.currentArmorId(), 2);
+  EXPECT_TRUE(Find("Player/graphics/Helmet").activeSelf());
+  EXPECT_EQ(Books().IndexOf(riot), -1) << "worn, so in no book";
 }
 
 }  // namespace
