@@ -103,6 +103,9 @@ void Terrain::BuildSurface(const TerrainCollider& collider) {
   surface_ = std::make_shared<Mesh>();
   Mesh& mesh = *surface_;
   collider.Triangles(mesh.vertices, mesh.triangles);
+  // Drawn meshes take the turn of their first two edges as the way they face: up here.
+  for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
+    std::swap(mesh.triangles[t + 1], mesh.triangles[t + 2]);
   const float metres = textureMetres > 0 ? textureMetres : 1.0f;
   mesh.uv.reserve(mesh.vertices.size());
   for (const Vec3& v : mesh.vertices) mesh.uv.push_back(Vec2(v.x, v.z) / metres);
