@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Places, TerrainRayTest,
                                            RayCase{"MovedAndLowered", Vec3(-30, -2, 12), Vec3(1)},
                                            RayCase{"Stretched", Vec3(5, 1, -5),
                                                    Vec3(2, 0.5f, 1.5f)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TerrainColliderTest, ARaySidewaysStrikesTheHillsFlank) {
   Field(Vec3(0));
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"OneRow", 4, 1, {4, 4}, 4, "a height field needs at least 2 x 2"},
                       FaultCase{"TooFewHeights", 3, 3, {4, 4}, 8, "8 heights for 3 x 3 samples"},
                       FaultCase{"NoSize", 2, 2, {0, 4}, 4, "its size must be positive"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace engine::testing

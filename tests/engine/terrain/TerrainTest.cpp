@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMap{"NotAnImage", "terrain/notes.png", "unknown image type"},
                       BadMap{"OutsideTheAssets", "../terrain/map.png", "outside the assets"},
                       BadMap{"Unnamed", "", "none named"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TerrainTest, APaintedTreeOutsideTheTerrainIsNamed) {
   WriteMap("terrain/map.png", 2, 2, {0, 0, 0, 0});

@@ -142,7 +142,9 @@ TEST_F(ObjectFadeTest, LeavingTheViewDuringAFadeInFadesOutOnlyOnceTheFadeInEnds)
       lowest = Alpha();
       turn = frame;
     }
-    if (turn && frame > turn) EXPECT_GE(Alpha(), std::min(previous, 1.0f)) << "frame " << frame;
+    if (turn && frame > turn) {
+      EXPECT_GE(Alpha(), std::min(previous, 1.0f)) << "frame " << frame;
+    }
     previous = Alpha();
   }
   EXPECT_NEAR(turn / 60.0, 0.5, 2.5 / 60) << "the fade-in ran on to its end";
@@ -164,6 +166,6 @@ TEST_P(OtherFadeKindsTest, DoNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OtherFadeKindsTest,
                          ::testing::Values("Whole", "Parent", "Multiple"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 }  // namespace
