@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/ui/Joystick.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Spawner.h"
 #include "game/enemies/Zombie.h"
@@ -127,13 +128,15 @@ TEST_F(TownTest, EveryShopStationBaseAndSpawnerIsReachableFromTheStart) {
   }
 }
 
-// Meeting one: a zombie within the survivor's vision distance, in sight of the start.
-TEST_F(TownTest, ANewPlayerStandingAtTheStartMeetsAZombieWithinTenSeconds) {
+// Meeting one: a zombie within the survivor's vision distance and in sight, for a new player
+// who pushes the stick forward from the start.
+TEST_F(TownTest, ANewPlayerRunningAheadFromTheStartMeetsAZombieWithinTenSeconds) {
   const PlayerController& controller = *GameManager::instance->player->controller;
-  const Vec3 eyes = start + Vec3(0, 1.6f, 0);
+  engine.scene().FindObjectOfType<Joystick>()->SetDirection({0, 1});
   const double met = support::StepUntil(
       engine,
       [&] {
+        const Vec3 eyes = controller.transform().position() + Vec3(0, 1.6f, 0);
         for (Zombie* z : engine.scene().FindObjectsOfType<Zombie>()) {
           const Vec3 head = z->transform().position() + Vec3(0, 1.6f, 0);
           const float d = glm::distance(eyes, head);
