@@ -7,6 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
 
 namespace engine {
 
@@ -67,6 +68,11 @@ NavGeometry NavGeometry::FromScene(const Scene& scene) {
       g.AddBox(toWorld, box->center, box->size);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
       g.AddMesh(toWorld, mesh->vertices, mesh->indices);
+    } else if (auto* terrain = dynamic_cast<TerrainCollider*>(c)) {
+      std::vector<Vec3> vertices;
+      std::vector<int> indices;
+      terrain->Triangles(vertices, indices);
+      g.AddMesh(toWorld, vertices, indices);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
       // Round shapes stand in as the boxes around them: posts and boulders to walk around.
       g.AddBox(toWorld, sphere->center, Vec3(sphere->radius * 2));

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshCache.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -130,8 +132,10 @@ bool NavMeshCache::Save(const std::string& path, uint64_t key, const NavMeshData
   std::error_code ec;
   fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  // A temporary of this process's own: two games (or test programs) sharing a cache folder
+  // must not write into one file at once.
   fs::path temp = target;
-  temp += ".tmp";
+  temp += "." + std::to_string(getpid()) + ".tmp";
   {
     std::ofstream file(temp, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(&h), sizeof(h));

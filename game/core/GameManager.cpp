@@ -26,6 +26,8 @@ LR_COMPONENT(GameManager) {
   type.Field("shopUI", &GameManager::shopUI);
   type.Field("armorManager", &GameManager::armorManager);
   type.Field("uiOpened", &GameManager::uiOpened);
+  type.Field("opaqueShader", &GameManager::opaqueShader);
+  type.Field("transparentShader", &GameManager::transparentShader);
   type.Field("rarityColors", &GameManager::rarityColors);
   type.Field("transition", &GameManager::transition);
   type.Field("specialWeaponReload", &GameManager::specialWeaponReload);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Shader.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Button.h"
 
@@ -28,6 +29,9 @@ class GameManager : public engine::Component {
   engine::Ref<ShopUI> shopUI;  // the one shop screen every counter shows
   engine::Ref<ArmorManager> armorManager;
   bool uiOpened = false;
+  // What fading scenery switches between, unless it names its own.
+  engine::Shader* opaqueShader = nullptr;
+  engine::Shader* transparentShader = nullptr;
   std::vector<engine::Color> rarityColors;
   engine::Ref<engine::GameObject> transition;  // full-screen overlay with an Image
   engine::Ref<engine::GameObject> specialWeaponReload;

@@ -29,6 +29,7 @@
 #include "game/player/FreeClimb.h"
 #include "game/player/Player.h"
 #include "game/player/Wall.h"
+#include "game/world/FadeCheck.h"
 
 using engine::Input;
 using engine::Quat;
@@ -52,6 +53,7 @@ LR_COMPONENT(PlayerController) {
   type.Field("backFix", &PlayerController::backFix);
   type.Field("visionDistance", &PlayerController::visionDistance);
   type.Field("climbing", &PlayerController::climbing);
+  type.Field("fadeCheck", &PlayerController::fadeCheck);
   type.Field("isClimbing", &PlayerController::isClimbing);
   type.Field("groundEffect", &PlayerController::groundEffect);
   type.Field("stepSmooth", &PlayerController::stepSmooth);

@@ -17,6 +17,7 @@ class RectTransform;
 class Rigidbody;
 }  // namespace engine
 
+class FadeCheck;
 class FixedTouchField;
 class FreeClimb;
 class Player;
@@ -37,6 +38,7 @@ class PlayerController : public engine::Component {
   float visionDistance = 0;
   engine::Ref<engine::Animator> anim;
   engine::Ref<FreeClimb> climbing;
+  engine::Ref<FadeCheck> fadeCheck;  // what blocks the camera's view of the player
   bool isClimbing = false;
   engine::Ref<engine::CapsuleCollider> collider;
   engine::Ref<engine::GameObject> groundEffect;  // template

@@ -101,10 +101,10 @@ TEST_F(ShippedWorldMovementTest, ADragOnTheLookFieldTurnsTheViewByEveryPixel) {
 class ShippedWorldEdgeTest : public ShippedWorld, public ::testing::WithParamInterface<float> {};
 
 TEST_P(ShippedWorldEdgeTest, RunningToTheEdgeOfTheWorldThePlayerIsHeldOnTheGround) {
-  // 80 out from the start toward the ground's edge (at 100), facing outward, then a run of
-  // 8 s straight on.
+  // 130 out from the start along a road out of town toward the level's rim (at 150), facing
+  // outward, then a run of 8 s straight on.
   controller->transform().SetEulerAngles({0, GetParam(), 0});
-  controller->rb->SetPosition(controller->transform().forward() * 80.f + engine::Vec3(0, 0.03f, 0));
+  controller->rb->SetPosition(controller->transform().forward() * 130.f + engine::Vec3(0, 0.03f, 0));
   const Vec2 stick = Spot("Canvas/Joystick");
   input.BeginTouch(0, stick);
   engine.Frame(1 / 60.f);
@@ -116,8 +116,8 @@ TEST_P(ShippedWorldEdgeTest, RunningToTheEdgeOfTheWorldThePlayerIsHeldOnTheGroun
   }
   const engine::Vec3 feet = controller->transform().position();
   EXPECT_GT(lowest, 0) << "it never left the ground";
-  EXPECT_GT(std::max(std::abs(feet.x), std::abs(feet.z)), 95) << "it ran to the edge";
-  EXPECT_LT(std::max(std::abs(feet.x), std::abs(feet.z)), 100) << "and was held there";
+  EXPECT_GT(std::max(std::abs(feet.x), std::abs(feet.z)), 145) << "it ran to the edge";
+  EXPECT_LT(std::max(std::abs(feet.x), std::abs(feet.z)), 150) << "and was held there";
   EXPECT_FALSE(controller->isFalling);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The shipped world, loaded from assets/, with the player settled on the ground and helpers to
-// touch the HUD.
+// touch the HUD. Its navigation mesh is built once and then read from a cache in the build
+// tree, so that each test does not build the town's again.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
@@ -18,6 +20,7 @@ class ShippedWorld : public ::testing::Test {
   void SetUp() override {
     engine.assetsDirectory = LR_SOURCE_DIR "/assets";
     input.SetScreenSize(1920, 1080);
+    engine.System<engine::NavMesh>().cacheDirectory = LR_BINARY_DIR "/test_nav/shipped";
     engine::LoadScene(engine, "scenes/world.json");
     controller = GameManager::instance->player->controller.Get();
     ASSERT_NE(controller, nullptr);
