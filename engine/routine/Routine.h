@@ -3,10 +3,11 @@
 //   Routine Blink() { co_await WaitSeconds(0.5); ...; co_await NextFrame(); }
 // A routine does nothing until a scheduler starts it; it may await another routine.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/routine/Coroutine.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ struct RoutineTask;
 class [[nodiscard]] Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
     RoutineTask* task = nullptr;
@@ -23,10 +24,10 @@ class [[nodiscard]] Routine {
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) noexcept;
+      void await_suspend(Handle h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -53,7 +54,7 @@ class [[nodiscard]] Routine {
 
   // Awaiting a routine runs it inside the awaiting one, which continues when it ends.
   bool await_ready() const noexcept { return done(); }
-  std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+  void await_suspend(Handle awaiting) noexcept;
   void await_resume() const noexcept {}
 
  private:

@@ -17,31 +17,33 @@ RoutineTask& TaskOf(Routine::Handle h) {
 }
 }  // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+// Hand-overs between a routine and the one it awaits go back to the scheduler, which resumes
+// the next frame in a loop (see Resume): handing over directly needs tail calls, which the web
+// build cannot make without leaking stack on each one.
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& promise = h.promise();
+  if (!promise.task) return;
   if (promise.error) {
     // The whole routine ends: the routines awaiting this one do not go on as if it had worked.
-    if (promise.task) {
-      promise.task->finished = true;
-      promise.task->error = promise.error;
-    }
-    return std::noop_coroutine();
+    promise.task->finished = true;
+    promise.task->error = promise.error;
+    return;
   }
   if (promise.parent) {
     promise.task->current = promise.parent;
-    return promise.parent;
+    promise.task->handOver = true;
+    return;
   }
-  if (promise.task) promise.task->finished = true;
-  return std::noop_coroutine();
+  promise.task->finished = true;
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
+void Routine::await_suspend(Handle awaiting) noexcept {
   RoutineTask* task = awaiting.promise().task;
   handle_.promise().task = task;
   handle_.promise().parent = awaiting;
   task->current = handle_;
   task->wait = RoutineTask::Wait::None;
-  return handle_;
+  task->handOver = true;
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
@@ -101,7 +103,10 @@ RoutineHandle RoutineScheduler::Launch(std::unique_ptr<RoutineTask> task) {
 }
 
 void RoutineScheduler::Resume(RoutineTask& task) {
-  task.current.resume();
+  do {
+    task.handOver = false;
+    task.current.resume();
+  } while (task.handOver && !task.error);
   if (!task.error) return;
   std::string why = "unknown error";
   try {

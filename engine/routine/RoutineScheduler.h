@@ -16,6 +16,8 @@ struct RoutineTask {
   uint64_t id = 0;
   Routine root;
   Routine::Handle current;  // innermost running frame
+  // `current` is to run at once: a routine began awaiting another, or the awaited one ended.
+  bool handOver = false;
   Wait wait = Wait::None;
   double until = 0;
   uint64_t frame = 0;  // frame in which the wait began

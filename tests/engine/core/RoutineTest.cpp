@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -109,6 +110,26 @@ TEST_F(Routines, AwaitingARoutineRunsItInsideAndContinuesAfterIt) {
   Frames(6);
   EXPECT_THAT(log,
               ElementsAre("outer begins", "inner@0", "inner@3", "inner done@6", "outer ends@6"));
+}
+
+// Hand-overs between routines must not grow the stack: many in turn, and a deep nest.
+TEST_F(Routines, ManyAwaitsInTurnAndDeepNestsEndWithoutGrowingTheStack) {
+  int ended = 0;
+  auto leaf = [&ended]() -> Routine {
+    ++ended;
+    co_return;
+  };
+  auto many = [&leaf]() -> Routine {
+    for (int i = 0; i < 200000; ++i) co_await leaf();
+  };
+  std::function<Routine(int)> nest = [&](int depth) -> Routine {
+    if (depth > 0) co_await nest(depth - 1);
+    ++ended;
+  };
+  engine::Routines::Start(many());
+  engine::Routines::Start(nest(20000));
+  EXPECT_EQ(ended, 200000 + 20001);
+  EXPECT_EQ(engine.routines().runningCount(), 0u);
 }
 
 TEST_F(Routines, ARoutineMayStopItselfOrAnother) {
