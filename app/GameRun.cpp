@@ -31,19 +31,28 @@ bool DisplayAvailable() {
 GameRun::GameRun(AppOptions& options) : options_(options) {}
 
 int GameRun::Play() {
-  if (!SetUp()) return 1;
-  for (; MoreFrames(); ++frame_) {
-    if (!PollWindow()) break;
-    const engine::InputFrame input = NextInput();
-    recording_.Write(input);
-    engine::InputRecording::Apply(engine_, input, replay_.has_value());
-    engine_.Frame(input.deltaTime);
-    Present(input);
+  if (!Start()) return 1;
+  while (Step()) {
   }
   return Finish();
 }
 
-bool GameRun::SetUp() {
+bool GameRun::Step() {
+  if (!MoreFrames() || !PollWindow()) return false;
+  const engine::InputFrame input = NextInput();
+  recording_.Write(input);
+  engine::InputRecording::Apply(engine_, input, replay_.has_value());
+  engine_.Frame(input.deltaTime);
+  Present(input);
+  ++frame_;
+  return true;
+}
+
+std::string GameRun::Status() {
+  return BuildRunReport(engine_, frame_, Stats()).dump();
+}
+
+bool GameRun::Start() {
   LoadReplay();
   const bool windowed = !options_.headless && DisplayAvailable();
   if (!options_.headless && !windowed)
@@ -169,8 +178,11 @@ void GameRun::Present(const engine::InputFrame& input) {
   if (lastFrame && !options_.screenshotPath.empty())
     screenshotFailed_ = !engine::Screenshot::Save(options_.screenshotPath);
   window_->SwapBuffers();
-  // Minimised, the game keeps its clock going without spinning the processor.
+#ifndef __EMSCRIPTEN__
+  // Minimised, the game keeps its clock going without spinning the processor. (A browser
+  // draws no frames for a hidden page and would only spin in the delay.)
   if (window_->inBackground()) SDL_Delay(15);
+#endif
 }
 
 // Numbered after the ones already in the folder, which stay as they are.
@@ -181,7 +193,7 @@ void GameRun::SaveNumberedScreenshot() {
   if (engine::Screenshot::Save(path)) std::printf("ledgerunner: screenshot %s\n", path.c_str());
 }
 
-int GameRun::Finish() {
+RunStats GameRun::Stats() {
   RunStats stats;
   stats.realSeconds = std::chrono::duration<double>(Clock::now() - start_).count();
   if (auto* renderer = engine_.FindSystem<engine::Renderer>()) {
@@ -189,7 +201,11 @@ int GameRun::Finish() {
     stats.drawCalls = renderer->stats().drawCalls;
     stats.uiDrawCalls = renderer->stats().uiDrawCalls;
   }
+  return stats;
+}
 
+int GameRun::Finish() {
+  const RunStats stats = Stats();
   engine_.scene().SendApplicationQuit();
   // What was stored since the last save reaches the disk at quit. A headless run says with
   // its exit code when it did not.

@@ -5,6 +5,9 @@
 //
 //   GameRun run(options);
 //   return run.Play();  // the exit code
+//
+// A browser calls the frames itself: Start(), then Step() once per frame until it returns
+// false, then Finish().
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include "app/ControlsOverlay.h"
 #include "app/DesktopControls.h"
 #include "app/Gamepad.h"
+#include "app/RunReport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/InputRecording.h"
 #include "engine/platform/Window.h"
@@ -26,11 +30,18 @@ class GameRun {
   // Sets up, plays the frames and reports. Throws what loading the replay or the world throws.
   int Play();
 
+  // False, with a message, when the options cannot be played.
+  bool Start();
+  // Plays one frame; false once the run is over (nothing played then).
+  bool Step();
+  // Saves and reports; the exit code.
+  int Finish();
+  // The report of the run so far, as JSON.
+  std::string Status();
+
  private:
   using Clock = std::chrono::steady_clock;
 
-  // False, with a message, when the options cannot be played.
-  bool SetUp();
   void LoadReplay();
   void OpenWindow();
   void BeginRecording();
@@ -41,7 +52,7 @@ class GameRun {
   engine::InputFrame NextInput();
   void Present(const engine::InputFrame& input);
   void SaveNumberedScreenshot();
-  int Finish();
+  RunStats Stats();
 
   AppOptions& options_;
   std::optional<engine::InputRecording> replay_;

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <limits>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -280,6 +284,10 @@ bool KeyValueStore::Save() {
   dirty_.clear();
   clearAll_ = false;
   ++savesWritten_;
+#ifdef __EMSCRIPTEN__
+  // The browser's save folder lives in memory: the page copies it to IndexedDB.
+  if (db_) EM_ASM(if (Module.syncSaves) Module.syncSaves(););
+#endif
   return true;
 }
 

@@ -4,6 +4,10 @@
 
 #include <stdexcept>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
@@ -14,9 +18,18 @@ namespace engine {
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+  // WebGL2, which is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  const char* contextName = "OpenGL ES 3.0";
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  const char* contextName = "OpenGL 3.3 core";
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -30,14 +43,26 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   if (!w->window_) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_)
-    throw std::runtime_error(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    throw std::runtime_error(std::string("no ") + contextName + " context: " + SDL_GetError());
   w->fullscreen_ = options.fullscreen;
   w->SetVsync(options.vsync);
   w->UpdateSize();
+#ifdef __EMSCRIPTEN__
+  // A hidden page draws no more frames, so SDL's event for it would wait in the queue until
+  // the page comes back: the game goes to the background (and saves) from the event itself.
+  emscripten_set_visibilitychange_callback(
+      w.get(), false, [](int, const EmscriptenVisibilityChangeEvent* e, void* window) {
+        static_cast<Window*>(window)->SetBackground(e->hidden);
+        return EM_FALSE;
+      });
+#endif
   return w;
 }
 
 Window::~Window() {
+#ifdef __EMSCRIPTEN__
+  emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+#endif
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   // SDL's video stays up for the next window: closing the display would unload the GL

@@ -1,9 +1,10 @@
 #pragma once
-// The game's window: SDL2 with an OpenGL 3.3 core context, resizable, with fullscreen and
-// vsync switches. Each frame PollEvents() reads what SDL has: the size (kept in Display),
-// going to the background and back (focus lost, minimised, quit: delivered through
-// Engine::SendApplicationPause), the quit request, and input, handed to `onEvent` as input
-// events in drawing-surface pixels (ConnectInput hands them straight to the engine's Input).
+// The game's window: SDL2 with an OpenGL 3.3 core context (in the browser, the canvas with
+// OpenGL ES 3.0), resizable, with fullscreen and vsync switches. Each frame PollEvents() reads what
+// SDL has: the size (kept in Display), going to the background and back (focus lost, minimised,
+// quit: delivered through Engine::SendApplicationPause), the quit request, and input, handed to
+// `onEvent` as input events in drawing-surface pixels (ConnectInput hands them straight to the
+// engine's Input).
 //
 //   auto window = Window::Open({.title = "Ledgerunner", .width = 1280, .height = 720});
 //   window->ConnectInput(engine.System<Input>());
@@ -38,7 +39,7 @@ struct WindowOptions {
 
 class Window {
  public:
-  // Throws std::runtime_error with SDL's reason when no window or GL 3.3 context can be made.
+  // Throws std::runtime_error with SDL's reason when no window or GL context can be made.
   static std::unique_ptr<Window> Open(const WindowOptions& options);
   ~Window();
   Window(const Window&) = delete;

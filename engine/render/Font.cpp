@@ -1,6 +1,5 @@
 #include "engine/render/Font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <stb/stb_truetype.h>
 
 #include <fstream>
@@ -9,8 +8,18 @@
 
 #include "engine/render/GlProgram.h"
 
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The browser has no fonts of its own to offer: the web build packs DejaVuSans here.
+std::string Font::FindDefault() {
+  return "/fonts/DejaVuSans.ttf";
+}
+#else
 std::string Font::FindDefault() {
   std::string found;
   FcConfig* config = FcInitLoadConfigAndFonts();
@@ -29,6 +38,7 @@ std::string Font::FindDefault() {
   FcConfigDestroy(config);
   return found;
 }
+#endif
 
 Font::Font(const std::string& path) : path_(path.empty() ? FindDefault() : path) {
   if (path_.empty()) throw std::runtime_error("no font: fontconfig knows no DejaVuSans");

@@ -1,11 +1,12 @@
 #pragma once
 // A TrueType font baked into a GL texture (stb_truetype), for the user interface's texts. The
-// file is DejaVuSans as fontconfig finds it unless a path is given.
+// file is DejaVuSans as fontconfig finds it (in the browser, as the web build packs it) unless
+// a path is given.
 
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/core/Math.h"
 
@@ -32,7 +33,8 @@ class Font {
   GLuint texture() const { return texture_; }
   const std::string& path() const { return path_; }
 
-  // The DejaVuSans file fontconfig knows of; empty when there is none.
+  // The DejaVuSans file fontconfig knows of (the packed one in the browser); empty when there
+  // is none.
   static std::string FindDefault();
 
  private:

@@ -7,7 +7,11 @@
 namespace engine {
 
 std::string GlProgram::VersionLine() {
+#ifdef __EMSCRIPTEN__
+  return "#version 300 es\n";
+#else
   return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+#endif
 }
 
 bool GlProgram::ContextAlive() {

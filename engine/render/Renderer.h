@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"

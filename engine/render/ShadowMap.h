@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/core/Math.h"
 
