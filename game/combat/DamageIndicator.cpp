@@ -1,7 +1,8 @@
 #include "game/combat/DamageIndicator.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -56,9 +57,13 @@ void DamageIndicator::SetDamageText(float damage) {
   if (text) text->text = FormatDamage(damage);
 }
 
+// The fewest digits that read back as the same number. (Not std::to_chars: the web build's
+// libc++ has none for floats.)
 std::string DamageIndicator::FormatDamage(float damage) {
   char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, damage);
-  if (error != std::errc()) return std::to_string(damage);
-  return std::string(buffer, end);
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(damage));
+    if (std::strtof(buffer, nullptr) == damage) break;
+  }
+  return buffer;
 }
