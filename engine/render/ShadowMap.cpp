@@ -34,7 +34,8 @@ ShadowMap::ShadowMap() {
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);  // the form both desktop GL and WebGL2 have
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawing));
 }

@@ -22,9 +22,10 @@ if (shots) mkdirSync(shots, { recursive: true });
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream' };
 const server = createServer(async (request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  if (path === '/') path = '/index.html';
   try {
-    const body = await readFile(join(site, path === '/' ? 'index.html' : path));
+    const body = await readFile(join(site, path));
     response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream',
                               'Content-Length': body.length });
     response.end(body);
@@ -35,6 +36,7 @@ const server = createServer(async (request, response) => {
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const address = `http://127.0.0.1:${server.address().port}/`;
 
+let lines = [];
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium' });
 const failures = [];
 function check(ok, what) {
@@ -47,7 +49,10 @@ try {
                                              hasTouch: true });
   const page = await context.newPage();
   const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => {
+    lines.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+  });
   page.on('pageerror', (e) => errors.push(e.message));
   const touch = await context.newCDPSession(page);
   const status = () => page.evaluate(() => window.ledgerunner.status());
@@ -78,6 +83,7 @@ try {
   }
 
   await load('the page loads and draws its first frame');
+  check((await status()).performance.rendered, 'the game draws into the page');
   await waitForFrames(30, 'frames keep coming');
   const fpsStart = [Date.now(), await frames()];
   await page.waitForTimeout(3000);
@@ -107,9 +113,10 @@ try {
   const pausedAt = (await status()).gameTime;
   await page.waitForTimeout(500);
   check((await status()).gameTime === pausedAt, 'the pause button stops the game');
-  await tap(0.5, 0.5);
+  await shot('menu.png');
+  await tap(0.5, 0.5);  // Settings
+  await tap(0.448, 0.826);  // Inverted look
   await shot('settings.png');
-  await tap(0.5, 0.5);
   check(await page.evaluate(() => window.ledgerunner.stored('settings.invertLook')) === 100,
         'a tap on a switch changes the setting');
 
@@ -137,7 +144,8 @@ try {
 
   check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } catch (e) {
-  check(false, `the browser test ran to its end: ${e.message}`);
+  check(false, `the browser test ran to its end: ${e.message.split('\n')[0]}`);
+  console.log('the page said, last:\n  ' + lines.slice(-15).join('\n  '));
 } finally {
   await browser.close();
   server.close();
