@@ -32,9 +32,11 @@ void PauseMenuUI::Awake() {
 }
 
 void PauseMenuUI::Update() {
-  // A shop or crafting screen covers the playing screen, its pause button too.
+  // A shop, crafting or upgrade screen covers the playing screen, its pause button too; the
+  // upgrade tree has its own way back (Esc still opens the menu over it).
   if (pauseButton && !open_) {
-    const bool shown = !engine::ModalScreen::Top();
+    const bool screenOpen = GameManager::instance && GameManager::instance->uiOpened;
+    const bool shown = !engine::ModalScreen::Top() && !screenOpen;
     if (pauseButton->activeSelf() != shown) pauseButton->SetActive(shown);
   }
   if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::Back)) return;
