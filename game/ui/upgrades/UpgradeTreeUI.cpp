@@ -1,7 +1,9 @@
 #include "game/ui/upgrades/UpgradeTreeUI.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
+#include "engine/platform/Input.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -130,6 +132,19 @@ void UpgradeTreeUI::Start() {
   if (upgradeButton) upgradeButton->SetActive(false);
   UpdateFolder(0);
   ShowLevelPoints();
+}
+
+void UpgradeTreeUI::Update() {
+  if (!IsShowing()) return;
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
+      !engine::Input::GetKeyDown(engine::KeyCode::Back))
+    return;
+  backTakenFrame_ = engine::Time::frameCount();
+  DiactivateUI();
+}
+
+bool UpgradeTreeUI::TakesBackKey() const {
+  return IsShowing() || backTakenFrame_ == engine::Time::frameCount();
 }
 
 void UpgradeTreeUI::SetUpButton(const std::string& path, UpgradeType upgradeType) {

@@ -5,6 +5,7 @@
 // button when it can be bought. The screen pauses the game while it is open; spending the
 // last point closes it by itself and hides the HUD's level-up button.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,12 @@ class UpgradeTreeUI : public engine::Component {
 
   // Shown, and not on its way out.
   bool IsShowing() const;
+  // Esc and back close the screen while it shows: the pause menu leaves those keys to it,
+  // also in the frame it closed.
+  bool TakesBackKey() const;
 
   void Start() override;
+  void Update() override;
 
   void ActivateUI();
   void DiactivateUI();
@@ -59,4 +64,5 @@ class UpgradeTreeUI : public engine::Component {
   engine::GameObject* Find(const std::string& path) const;
 
   engine::RoutineHandle closing_;
+  uint64_t backTakenFrame_ = ~uint64_t{0};
 };

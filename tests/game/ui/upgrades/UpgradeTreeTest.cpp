@@ -260,6 +260,17 @@ TEST_F(UpgradeTreeTest, WithPointsLeftBuyingKeepsTheScreenOpenButTheGameRunsAgai
   EXPECT_TRUE(BuyButtonShown());
 }
 
+TEST_F(UpgradeTreeTest, EscClosesTheTreeWithoutOpeningThePauseMenu) {
+  OpenWith(1);
+  input.SetKey(engine::KeyCode::Escape, true);
+  support::StepFrames(engine, 1);
+  input.SetKey(engine::KeyCode::Escape, false);
+  Seconds(0.6);
+  EXPECT_FALSE(Shown("Upgrade Tree/Screen"));
+  EXPECT_FALSE(Shown("Pause Menu/Menu"));
+  EXPECT_FALSE(Pause::paused);
+}
+
 TEST_F(UpgradeTreeTest, ClosingWithNoPointsLeftHidesTheLevelUpButton) {
   OpenWith(1);
   upgrades->levelPoints = 0;
