@@ -15,6 +15,7 @@
 #include "game/items/SaveManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/upgrades/UpgradeTreeUI.h"
 
 LR_COMPONENT(GameManager) {
   type.Field("player", &GameManager::player);
@@ -25,6 +26,7 @@ LR_COMPONENT(GameManager) {
   type.Field("weaponManager", &GameManager::weaponManager);
   type.Field("shopUI", &GameManager::shopUI);
   type.Field("armorManager", &GameManager::armorManager);
+  type.Field("upgradeUI", &GameManager::upgradeUI);
   type.Field("uiOpened", &GameManager::uiOpened);
   type.Field("opaqueShader", &GameManager::opaqueShader);
   type.Field("transparentShader", &GameManager::transparentShader);

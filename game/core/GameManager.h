@@ -14,6 +14,7 @@
 class ArmorManager;
 class Player;
 class ShopUI;
+class UpgradeTreeUI;
 class WeaponManager;
 
 class GameManager : public engine::Component {
@@ -28,6 +29,7 @@ class GameManager : public engine::Component {
   engine::Ref<WeaponManager> weaponManager;
   engine::Ref<ShopUI> shopUI;  // the one shop screen every counter shows
   engine::Ref<ArmorManager> armorManager;
+  engine::Ref<UpgradeTreeUI> upgradeUI;
   bool uiOpened = false;
   // What fading scenery switches between, unless it names its own.
   engine::Shader* opaqueShader = nullptr;
