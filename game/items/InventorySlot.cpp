@@ -42,8 +42,8 @@ const engine::Vec3 kThrowForce(0, 160, 150);  // up and ahead, as a zombie's loo
 
 engine::Vec3 Facing(engine::GameObject& player) {
   auto* controller = player.GetComponent<PlayerController>();
-  engine::Transform* model = controller && controller->graphics ? controller->graphics.Get()
-                                                                 : &player.transform();
+  engine::Transform* model =
+      controller && controller->graphics ? controller->graphics.Get() : &player.transform();
   engine::Vec3 ahead = model->forward();
   ahead.y = 0;
   return glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : engine::Vec3(0, 0, 1);

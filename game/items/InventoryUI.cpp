@@ -247,7 +247,8 @@ void InventoryUI::UseHeal() {
   if (index < 0) return;
   if (!currentHeal->Use()) return;
   books->itemsCount[index] -= 1;
-  if (InventorySlot* slot = SlotOfEntry(index)) ShowCount(slot->count.Get(), books->itemsCount[index]);
+  if (InventorySlot* slot = SlotOfEntry(index))
+    ShowCount(slot->count.Get(), books->itemsCount[index]);
   if (books->itemsCount[index] < 1) {
     books->itemsCount[index] = 1;
     books->Remove(*currentHeal);
