@@ -224,6 +224,8 @@ TEST_F(InventoryScreenTest, ThrownOutAmmunitionIsOnePickupCarryingTheWholeKind) 
   ui->DiactivateUI();
   Run(3);
   EXPECT_EQ(inventory->ammo.at(Kind::RIFLE), 0);
+  EXPECT_EQ(inventory->itemsCount.at(0), 1);
+  ASSERT_EQ(engine.scene().FindObjectsOfType<ItemPickup>().size(), 2u) << "both still lie there";
   EXPECT_GT(glm::length(thrown[1]->transform().position() - player->transform().position()), 1.2f);
 }
 
