@@ -127,20 +127,18 @@ void InventoryUI::DiactivateUI() {
   if (GameManager::instance) GameManager::instance->uiOpened = false;
 }
 
-std::vector<InventoryUI::Shown> InventoryUI::ShownItems() const {
+std::vector<InventoryUI::Shown> InventoryUI::ShownItems(const Inventory& books) {
   std::vector<Shown> shown;
-  const Inventory* books = inventory ? inventory : Inventory::instance;
-  if (!books) return shown;
   Player* player = ThePlayer();
   const Item* heldSpecial = player && player->special ? player->special->item : nullptr;
-  for (size_t i = 0; i < books->items.size(); ++i)
-    shown.push_back({books->items[i], books->itemsCount[i]});
-  for (const auto& [kind, item] : books->ammoItems)
-    if (const int rounds = books->ammo.at(kind); rounds >= 1 && item)
-      shown.push_back({item, rounds});
-  for (const auto& [id, item] : books->specialsItems)
-    if (const int units = books->specialsCount.at(id); units >= 1 && item && item != heldSpecial)
-      shown.push_back({item, units});
+  for (size_t i = 0; i < books.items.size(); ++i)
+    shown.push_back({books.items[i], books.itemsCount[i], true});
+  for (const auto& [kind, item] : books.ammoItems)
+    if (const int rounds = books.ammo.at(kind); rounds >= 1 && item)
+      shown.push_back({item, rounds, false});
+  for (const auto& [id, item] : books.specialsItems)
+    if (const int units = books.specialsCount.at(id); units >= 1 && item && item != heldSpecial)
+      shown.push_back({item, units, false});
   return shown;
 }
 
@@ -155,9 +153,8 @@ float InventoryUI::XPFraction(int xp, int level) {
 
 void InventoryUI::UpdateUI() {
   if (!inventory) inventory = Inventory::instance;
-  const std::vector<Shown> shown = ShownItems();
+  const std::vector<Shown> shown = inventory ? ShownItems(*inventory) : std::vector<Shown>{};
   slots = engine::SlotList::Grown<InventorySlot>(itemsParent.Get(), static_cast<int>(shown.size()));
-  const size_t listed = inventory ? inventory->items.size() : 0;
   for (size_t i = 0; i < slots.size(); ++i) {
     InventorySlot& slot = *slots[i];
     if (i >= shown.size()) {
@@ -167,7 +164,7 @@ void InventoryUI::UpdateUI() {
     }
     slot.AddItem(shown[i].item);
     // A weapon or an armor set is one entry each: it has no count to show.
-    if (i >= listed || shown[i].item->isCountable())
+    if (!shown[i].listed || shown[i].item->isCountable())
       ShowCount(slot.count.Get(), shown[i].count);
     else
       HideCount(slot.count.Get());

@@ -75,12 +75,14 @@ class InventoryUI : public engine::Component {
 
   // The slot showing the list entry at `index`, if the grid has one.
   InventorySlot* SlotOfEntry(int index) const;
-  // What the grid shows, in its order: the item and its count.
+  // What the player's belongings show, in order: the list's entries, then every ammunition
+  // kind and special held, but the special in hand. The shop lists them the same way.
   struct Shown {
     Item* item;
     int count;
+    bool listed;  // an entry of the list, not ammunition or a special
   };
-  std::vector<Shown> ShownItems() const;
+  static std::vector<Shown> ShownItems(const Inventory& books);
   // The fraction of the level's experience reached, for the bar.
   static float XPFraction(int xp, int level);
 
