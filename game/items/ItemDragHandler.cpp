@@ -66,6 +66,16 @@ void ItemDragHandler::OnBeginDrag(engine::PointerEventData& eventData) {
 void ItemDragHandler::OnEndDrag(engine::PointerEventData& eventData) {
   engine::DragIcon::OnEndDrag(eventData);
   // Also after a drop that used the item and put the icon home at once.
+  Settle();
+}
+
+// A screen closed in the middle of a drag leaves no target lit.
+void ItemDragHandler::OnDisable() {
+  engine::DragIcon::OnDisable();
+  Settle();
+}
+
+void ItemDragHandler::Settle() {
   Item* lit = std::exchange(lit_, nullptr);
   if (InventoryUI* screen = TheScreen(); lit && screen)
     EquipDropHandler::Settle(*screen, lit->itemType());

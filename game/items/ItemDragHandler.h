@@ -22,7 +22,10 @@ class ItemDragHandler : public engine::DragIcon {
   void Awake() override;
   void OnBeginDrag(engine::PointerEventData& eventData) override;
   void OnEndDrag(engine::PointerEventData& eventData) override;
+  void OnDisable() override;
 
  private:
+  void Settle();
+
   Item* lit_ = nullptr;  // the item whose target is lit, until the drag ends
 };
