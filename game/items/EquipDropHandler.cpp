@@ -6,6 +6,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "game/combat/ArmorManager.h"
 #include "game/combat/WeaponManager.h"
 #include "game/core/GameManager.h"
 #include "game/items/Inventory.h"
@@ -47,8 +48,8 @@ bool EquipDropHandler::Equipped(Item::ItemType kind) {
       GameManager::instance ? GameManager::instance->weaponManager.Get() : nullptr;
   if (kind == Item::ItemType::WEAPON) return manager && manager->weaponSelected;
   if (kind == Item::ItemType::SPECIAL) return manager && manager->specialSelected;
-  // Armor sets are not worn yet: the armor slot always stands empty.
-  return false;
+  ArmorManager* armor = GameManager::instance ? GameManager::instance->armorManager.Get() : nullptr;
+  return kind == Item::ItemType::ARMOR && armor && armor->armorSelected;
 }
 
 void EquipDropHandler::Settle(InventoryUI& screen, Item::ItemType kind) {

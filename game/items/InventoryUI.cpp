@@ -7,6 +7,7 @@
 #include "engine/ui/ModalScreen.h"
 #include "engine/ui/SlotList.h"
 #include "engine/ui/Text.h"
+#include "game/combat/ArmorManager.h"
 #include "game/combat/SpecialWeapon.h"
 #include "game/combat/Weapon.h"
 #include "game/combat/WeaponManager.h"
@@ -51,6 +52,7 @@ LR_COMPONENT(InventoryUI) {
   type.Method("UseHeal", &InventoryUI::UseHeal);
   type.Method("DeselectWeapon", &InventoryUI::DeselectWeapon);
   type.Method("DeselectSpecial", &InventoryUI::DeselectSpecial);
+  type.Method("DeselectArmor", &InventoryUI::DeselectArmor);
 }
 
 namespace {
@@ -260,4 +262,9 @@ void InventoryUI::DeselectWeapon() {
 
 void InventoryUI::DeselectSpecial() {
   if (WeaponManager* weapons = TheWeapons()) weapons->DeselectSpecial();
+}
+
+void InventoryUI::DeselectArmor() {
+  ArmorManager* armor = GameManager::instance ? GameManager::instance->armorManager.Get() : nullptr;
+  if (armor) armor->DeselectCurrent();
 }

@@ -69,9 +69,10 @@ class InventoryUI : public engine::Component {
   void UpdateHealButton();
   // The heal button: uses one unit of the first healing entry.
   void UseHeal();
-  // The take-off buttons of the weapon and special slots.
+  // The take-off buttons of the equipment slots.
   void DeselectWeapon();
   void DeselectSpecial();
+  void DeselectArmor();
 
   // The slot showing the list entry at `index`, if the grid has one.
   InventorySlot* SlotOfEntry(int index) const;

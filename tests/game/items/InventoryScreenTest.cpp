@@ -10,6 +10,7 @@
 #include "../economy/ShopWorld.h"
 #include "engine/ui/TapDetector.h"
 #include "engine/ui/Text.h"
+#include "game/combat/Armor.h"
 #include "game/combat/SpecialWeapon.h"
 #include "game/items/InventorySlot.h"
 #include "game/items/InventoryUI.h"
@@ -186,17 +187,24 @@ TEST_F(InventoryScreenTest, ADropOfTheWrongKindChangesNothing) {
     const char* target;
   };
   for (const Case& c : {Case{0, kArmorSlot}, Case{0, kPicture}, Case{1, kWeaponSlot},
-                        Case{2, kWeaponSlot}, Case{2, kArmorSlot}}) {
+                        Case{1, kArmorSlot}, Case{2, kWeaponSlot}, Case{2, kPicture}}) {
     SCOPED_TRACE(std::string(Slot(c.slot).item->name) + " onto " + c.target);
     DragSlotOnto(c.slot, c.target);
     EXPECT_EQ(Grid(), before);
     EXPECT_EQ(player->weapon.Get(), &WeaponAt("Machete"));
     EXPECT_EQ(player->health, 100);
   }
-  // The right kind on the picture heals.
+  // The right kinds: the medkit on the picture heals, the riot gear on its slot is worn.
   DragSlotOnto(1, kPicture);
   EXPECT_GT(player->health, 100);
   EXPECT_EQ(Grid(), (std::vector<std::string>{"Sledgehammer", "Riot Gear"}));
+  DragSlotOnto(1, kArmorSlot);
+  EXPECT_EQ(player->armorSet.Get(), Find("Player/Armor/Riot Gear").GetComponent<Armor>());
+  EXPECT_EQ(Grid(), (std::vector<std::string>{"Sledgehammer"}));
+  EXPECT_EQ(ui->armorSlot->transform().localScale.x, 1.2f) << "shown as worn";
+  ui->DeselectArmor();
+  EXPECT_EQ(Grid(), (std::vector<std::string>{"Sledgehammer", "Riot Gear"}));
+  EXPECT_EQ(ui->armorSlot->transform().localScale.x, 1.0f);
 }
 
 TEST_F(InventoryScreenTest, ThrownOutAmmunitionIsOnePickupCarryingTheWholeKind) {
@@ -265,16 +273,21 @@ TEST_F(InventoryScreenTest, NothingVanishesWhenAWeaponIsSwappedInAFullList) {
   EXPECT_EQ(inventory->items.back(), &Asset("items/machete.json")) << "the machete took its room";
   EXPECT_EQ(inventory->IndexOf(Hammer()), -1);
 
-  // An item whose use is refused stays where it was.
-  DoubleTap(0);
-  EXPECT_EQ(Entries(), inventory->space);
-  EXPECT_EQ(inventory->items.front(), &Asset("items/riot_gear.json"));
-
   // Taking the weapon off with no room refuses: it stays held.
   ui->DeselectWeapon();
   EXPECT_EQ(player->weapon.Get(), &WeaponAt("Sledgehammer"));
   EXPECT_EQ(inventory->IndexOf(Hammer()), -1);
   EXPECT_EQ(*Toast(), "Inventory full");
+
+  // A set worn leaves the list; the next one worn sends it back.
+  Item& gear = Asset("items/riot_gear.json");
+  DoubleTap(0);
+  EXPECT_EQ(Entries(), inventory->space - 1);
+  Run(1.0);
+  DoubleTap(0);
+  EXPECT_EQ(Entries(), inventory->space - 1);
+  EXPECT_EQ(inventory->items.back(), &gear) << "the first set came back";
+  EXPECT_EQ(player->armorSet.Get(), Find("Player/Armor/Riot Gear").GetComponent<Armor>());
 }
 
 }  // namespace
