@@ -20,8 +20,8 @@ std::vector<OffscreenMarkers::Placement> OffscreenMarkers::Place(
   const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
   const float size = screen.y * 0.085f;
   const Vec2 half = screen * 0.5f;
-  // The icon stays clear of the edge by its own size, the arrow just outside it.
-  const Vec2 reach = half - Vec2(size);
+  // The icon keeps clear of the edge by a little more than its size, room for its arrow.
+  const Vec2 reach = half - Vec2(size * 1.2f);
   for (const Marker& m : markers_) {
     if (!m.owner->isActiveAndEnabled()) continue;
     const Vec3 v = toViewport(m.owner->transform().position());
@@ -36,7 +36,7 @@ std::vector<OffscreenMarkers::Placement> OffscreenMarkers::Place(
     Placement p;
     p.center = half + direction * scale;
     const Vec2 unit = glm::normalize(direction);
-    p.arrowCenter = p.center + unit * (size * 0.78f);
+    p.arrowCenter = p.center + unit * (size * 0.72f);
     p.angle = std::atan2(unit.y, unit.x);
     p.size = size;
     p.icon = *m.icon;

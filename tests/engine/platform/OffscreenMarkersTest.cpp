@@ -46,7 +46,7 @@ TEST_F(OffscreenMarkersTest, AnObjectOutOfViewIsPointedAtFromTheEdgeTowardsIt) {
     Vec2 center;
     float angle;
   };
-  const float size = 720 * 0.085f;
+  const float size = 720 * 0.085f * 1.2f;  // the icon's side and its arrow's room
   const float pi = std::numbers::pi_v<float>;
   for (const Case& c : {
            Case{{-2, 0.5f, 3}, {size, 360}, pi},           // left
