@@ -108,12 +108,13 @@ void StoryQuestManager::InvokeStartEvent(int index) {
 }
 
 void StoryQuestManager::AssignQuest(bool onStart) {
-  if (Quest* quest = current()) {
+  Quest* quest = current();
+  if (quest) {
     quest->AssignQuest();
     InvokeStartEvent(currentQuest);
-    for (auto& icon : storyQuestIcons)
-      if (icon) icon->sprite = quest->information.icon;
   }
+  for (auto& icon : storyQuestIcons)
+    if (icon) icon->sprite = quest ? quest->information.icon : kStoryCompleteIcon;
   UpdateStory();
   if (acceptQuestPreviewManager) Shrink(acceptQuestPreviewManager->gameObject());
   FreezePlayer(false);

@@ -30,7 +30,8 @@ class RewPreviewManager;
 class StoryQuestManager : public engine::Component {
  public:
   static constexpr const char* kStoryCompleteTitle = "Story complete";
-  static constexpr const char* kStoryCompleteLine = "The town is yours. Survive the nights!";
+  static constexpr const char* kStoryCompleteLine = "All quests done. Stay alive!";
+  static constexpr const char* kStoryCompleteIcon = "quest_done";
 
   std::vector<Quest*> quests;  // the authored chain, then this manager's copies
   std::vector<engine::EventList<>> onQuestStartEvents;

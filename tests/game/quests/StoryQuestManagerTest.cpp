@@ -166,6 +166,7 @@ TEST_F(StoryTest, TheEndOfTheStory) {
     SCOPED_TRACE(when);
     EXPECT_EQ(TextAt("Canvas/Story/Title"), StoryQuestManager::kStoryCompleteTitle);
     EXPECT_EQ(TextAt("Canvas/Story/Line"), StoryQuestManager::kStoryCompleteLine);
+    EXPECT_EQ(Find("Canvas/Story/Icon").GetComponent<Image>()->sprite, "quest_done");
     EXPECT_FALSE(Marker().enabled());
     LeaveBase();
     EnterBase();
