@@ -22,9 +22,8 @@ std::string BuyItemGoal::GetDescription() const {
   return "Buy a " + itemName + " in shop";
 }
 
-// Items match by name: two assets of one name are the same item to the player.
 void BuyItemGoal::UpdateCount(Item* x) {
-  if (!x || !requiredItem || x->name != requiredItem->name) return;
+  if (!SameItem(x, requiredItem)) return;
   Count();
 }
 

@@ -35,7 +35,7 @@ std::string CollectItemGoal::GetDescription() const {
 }
 
 void CollectItemGoal::UpdateCount(Item* x) {
-  if (!x || !requiredItem || x->name != requiredItem->name) return;
+  if (!SameItem(x, requiredItem)) return;
   Count();
 }
 

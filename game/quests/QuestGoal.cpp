@@ -1,6 +1,7 @@
 #include "game/quests/QuestGoal.h"
 
 #include "game/core/GameManager.h"
+#include "game/items/Item.h"
 #include "game/quests/Quest.h"
 #include "game/quests/StoryQuestManager.h"
 
@@ -41,4 +42,8 @@ void QuestGoal::CompleteWhenReached() {
 
 std::string QuestGoal::LeftLine(const std::string& what) const {
   return what + " left: " + std::to_string(requiredAmount - currentAmount);
+}
+
+bool QuestGoal::SameItem(const Item* x, const Item* required) {
+  return x && required && x->name == required->name;
 }

@@ -9,6 +9,7 @@
 #include "engine/data/Reflection.h"
 #include "engine/event/EventList.h"
 
+class Item;
 class Quest;
 
 class QuestGoal : public engine::Asset, public std::enable_shared_from_this<QuestGoal> {
@@ -44,4 +45,6 @@ class QuestGoal : public engine::Asset, public std::enable_shared_from_this<Ques
   // Completes the goal once the count reaches the amount, and never again after.
   void CompleteWhenReached();
   std::string LeftLine(const std::string& what) const;
+  // Items match by name: two assets of one name are the same item to the player.
+  static bool SameItem(const Item* x, const Item* required);
 };
