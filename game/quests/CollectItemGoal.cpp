@@ -23,7 +23,7 @@ void CollectItemGoal::CompleteGoal() {
   // entry. Only list entries are taken; ammunition and specials have no stack to hand over.
   Inventory& inventory = *Inventory::instance;
   for (size_t i = 0; i < inventory.items.size(); ++i) {
-    if (inventory.items[i]->name != requiredItem->name) continue;
+    if (!SameItem(inventory.items[i], requiredItem)) continue;
     inventory.itemsCount[i] = 1;
     inventory.Remove(*inventory.items[i]);
     return;
