@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
+#include "game/items/InvPreviewManager.h"
 #include "game/items/Inventory.h"
 #include "game/items/Item.h"
 #include "game/player/Player.h"
@@ -65,8 +66,12 @@ void Quest::CompleteQuest() {
 }
 
 void Quest::GiveReward() {
-  for (Item* item : reward.items)
-    if (item && Inventory::instance) Inventory::instance->Add(*item, 1);
+  Inventory* inventory = Inventory::instance;
+  for (Item* item : reward.items) {
+    if (!item || !inventory) continue;
+    inventory->Add(*item, 1);
+    if (inventory->preview) inventory->preview->Add(*item);
+  }
   if (GameManager::instance && GameManager::instance->player) {
     GameManager::instance->player->AddMoney(reward.money, true);
     GameManager::instance->player->AddXP(reward.xp, true);

@@ -130,6 +130,10 @@ TEST_F(QuestGoalTest, TheRewardPaysItemsInOrderThenMoneyAndExperience) {
   EXPECT_EQ(inventory.specialsCount.size(), 1u);
   EXPECT_EQ(player->money, 15);
   EXPECT_EQ(player->xp, 5);
+  // A card for each item, then the money's and the experience's.
+  std::vector<std::string> cards;
+  for (auto& card : inventory.preview->items) cards.push_back(card->name->text);
+  EXPECT_EQ(cards, (std::vector<std::string>{"Cloth", "Grenade", "15$", "5 XP"}));
 }
 
 }  // namespace

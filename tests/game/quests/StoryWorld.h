@@ -1,9 +1,9 @@
 #pragma once
-// A small story world: the hub, the inventory and the save manager, a floor, the player at the
-// origin and the base 6 m ahead with a chain of three quests (defeat two runners for nothing;
-// collect three scrap metal, taken on completion, for money, experience and three items; buy a
-// medkit), its story panel, reward preview, next-quest preview and marker. The quests are written
-// to an assets folder of the test's own that borrows everything else from the shipped one.
+// A small story world: the hub, the inventory with its pickup cards, the save manager, a floor, the
+// player at the origin and the base 6 m ahead with a chain of three quests (defeat two runners for
+// nothing; collect three scrap metal, taken on completion, for money, experience and three items;
+// buy a medkit), its story panel, reward preview, next-quest preview and marker. The quests are
+// written to an assets folder of the test's own that borrows everything else from the shipped one.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalEventManager.h"
+#include "game/items/InvPreviewItem.h"
+#include "game/items/InvPreviewManager.h"
 #include "game/items/Inventory.h"
 #include "game/items/Item.h"
 #include "game/player/Player.h"
@@ -47,7 +49,10 @@ inline const char* kStoryWorld = R"({
       "marker": "Base", "rarityColors": [[0.8, 0.8, 0.8, 1], [0.25, 0.55, 1, 1],
                                          [0.7, 0.3, 0.95, 1], [1, 0.65, 0.1, 1]]}]},
     {"name": "Inventory", "components": [
-      {"type": "Inventory"}, {"type": "SaveManager", "itemDatabase": "item_database.json"}]},
+      {"type": "Inventory", "preview": "Inventory"},
+      {"type": "InvPreviewManager", "uiItem": {"template": "pickup_card"},
+       "container": "Canvas/Cards", "moneyIcon": "item_cash", "xpIcon": "item_xp"},
+      {"type": "SaveManager", "itemDatabase": "item_database.json"}]},
     {"name": "Floor", "position": [0, -0.5, 0],
      "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
     {"name": "Player", "tag": "Player", "position": [0, 0.03, 0],
@@ -69,6 +74,7 @@ inline const char* kStoryWorld = R"({
        {"type": "OffscreenMarker", "Icon": "marker_base", "Arrow": "marker_arrow"}]},
     {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
      "children": [
+       {"name": "Cards", "components": [{"type": "RectTransform"}]},
        {"name": "Story", "components": [{"type": "RectTransform"}, {"type": "Image"}],
         "children": [
           {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
