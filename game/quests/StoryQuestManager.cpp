@@ -1,6 +1,7 @@
 #include "game/quests/StoryQuestManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -68,17 +69,26 @@ void Shrink(engine::GameObject& preview) {
 
 void StoryQuestManager::Awake() {
   copies_.clear();
-  for (Quest*& quest : quests) {
-    if (!quest) continue;
-    copies_.push_back(Quest::CopyOf(*quest));
-    quest = copies_.back().get();
-    if (quest->goal) {
-      quest->goal->currentAmount = 0;
-      quest->goal->completed = false;
+  std::vector<Quest*> chain;
+  std::vector<engine::EventList<>> startEvents;
+  for (size_t i = 0; i < quests.size(); ++i) {
+    // A hole in the chain would end the story there: it closes up, with its start event.
+    if (!quests[i]) {
+      engine::Log::Warning("'" + gameObject().name + "': StoryQuestManager quests " +
+                           std::to_string(i) + " names no quest; left out of the story");
+      continue;
     }
+    copies_.push_back(Quest::CopyOf(*quests[i]));
+    Quest& quest = *copies_.back();
+    if (quest.goal) {
+      quest.goal->currentAmount = 0;
+      quest.goal->completed = false;
+    }
+    chain.push_back(&quest);
+    if (i < onQuestStartEvents.size()) startEvents.push_back(onQuestStartEvents[i]);
   }
-  // A chain with a hole would stop the story there: the holes close up.
-  std::erase(quests, nullptr);
+  quests = std::move(chain);
+  onQuestStartEvents = std::move(startEvents);
   col = GetComponent<engine::Collider>();
 }
 
@@ -196,7 +206,11 @@ void StoryQuestManager::ShowNewQuest() {
     AssignQuest(false);
     return;
   }
-  if (!acceptQuestPreviewManager) return;
+  // Without a preview to accept it in, the quest is taken on at once.
+  if (!acceptQuestPreviewManager) {
+    AssignQuest(false);
+    return;
+  }
   AcceptQuestPreviewManager& preview = *acceptQuestPreviewManager;
   Grow(preview.gameObject(), 0.5f);
   preview.gameObject().SetActive(true);

@@ -197,5 +197,23 @@ TEST_F(StoryTest, AStoredPositionOutsideTheChainIsNamedAndTakenAsTheNearestPlace
   }
 }
 
+TEST_F(StoryTest, AHoleInTheChainIsNamedAndClosedWithItsStartEvent) {
+  editWorld = [](Json& world) {
+    for (Json& object : world["objects"])
+      if (object["name"] == "Base") object["components"][1]["quests"][1] = nullptr;
+  };
+  std::vector<int> started;
+  Launch(1, [&] {
+    for (int i = 0; i < 2; ++i)
+      story->onQuestStartEvents[i].AddListener([&started, i] { started.push_back(i); });
+  });
+  EXPECT_EQ(LogCount("'Base': StoryQuestManager quests 1 names no quest; left out of the story"),
+            1);
+  ASSERT_EQ(story->quests.size(), 2u);
+  EXPECT_EQ(story->onQuestStartEvents.size(), 2u);
+  EXPECT_EQ(started, (std::vector<int>{0, 1}));
+  EXPECT_EQ(TextAt("Canvas/Story/Title"), "Medkit");
+}
+
 }  // namespace
 }  // namespace storytest

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,7 +150,9 @@ class StoryWorld : public ::testing::Test {
     game = std::make_unique<Engine>();
     game->assetsDirectory = assets.string();
     game->SetSystem(std::make_unique<KeyValueStore>(StorePath()));
-    LoadSceneJson(*game, Json::parse(kStoryWorld), "story.json");
+    Json world = Json::parse(kStoryWorld);
+    if (editWorld) editWorld(world);
+    LoadSceneJson(*game, world, "story.json");
     story = GameManager::instance->story.Get();
     player = GameManager::instance->player.Get();
     if (beforeFirstFrame) beforeFirstFrame();
@@ -193,6 +196,8 @@ class StoryWorld : public ::testing::Test {
     return names;
   }
 
+  // Changes the world's data before each launch.
+  std::function<void(Json&)> editWorld;
   support::TestFolder folder;
   fs::path assets;
   std::unique_ptr<Engine> game;
