@@ -18,8 +18,7 @@ SCRIPT = [
     (3.0, (0.7, -0.7), {}),           # towards Zombie 1, south-east of the start
     (0.1, (0, 0), {}),
     (15.0, None, {1: FIRE}),          # the machete does the rest
-    (2.1, (0, 1), {}),                # back level with the start
-    (5.7, (-1, 0), {}),               # west past it to the base
+    (11.25, (-0.8956, 0.4449), {}),   # to the base at the town's west door
     (0.1, (0, 0), {}),
     (1.0, None, {}),                  # the reward preview grows
     (0.1, None, {2: CLAIM}),
