@@ -15,6 +15,8 @@
 #include "game/items/SaveManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "game/quests/OffscreenMarker.h"
+#include "game/quests/StoryQuestManager.h"
 #include "game/ui/upgrades/UpgradeTreeUI.h"
 
 LR_COMPONENT(GameManager) {
@@ -35,6 +37,8 @@ LR_COMPONENT(GameManager) {
   type.Field("specialWeaponReload", &GameManager::specialWeaponReload);
   type.Field("levelUpEffect", &GameManager::levelUpEffect);
   type.Field("isNight", &GameManager::isNight);
+  type.Field("story", &GameManager::story);
+  type.Field("marker", &GameManager::marker);
   type.Method("FadeSingle", &GameManager::FadeSingle);
 }
 

@@ -12,8 +12,10 @@
 #include "engine/ui/Button.h"
 
 class ArmorManager;
+class OffscreenMarker;
 class Player;
 class ShopUI;
+class StoryQuestManager;
 class UpgradeTreeUI;
 class WeaponManager;
 
@@ -39,6 +41,8 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> specialWeaponReload;
   engine::Ref<engine::GameObject> levelUpEffect;  // template
   bool isNight = false;
+  engine::Ref<StoryQuestManager> story;
+  engine::Ref<OffscreenMarker> marker;  // on the base
 
   void Awake() override;
   void Start() override;
