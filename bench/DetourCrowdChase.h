@@ -102,25 +102,9 @@ class DetourCrowdChase {
     crowd_->update(dt, nullptr);
   }
 
-  // Where each agent placed is headed this frame.
-  std::vector<engine::Vec3> velocities() const {
-    std::vector<engine::Vec3> v;
-    for (int i = 0; i < int(planned_.size()); ++i) {
-      const float* vel = crowd_->getAgent(i)->vel;
-      v.emplace_back(vel[0], vel[1], vel[2]);
-    }
-    return v;
-  }
-
-  // Where each agent stands.
-  std::vector<engine::Vec3> positions() const {
-    std::vector<engine::Vec3> p;
-    for (int i = 0; i < int(planned_.size()); ++i) {
-      const float* at = crowd_->getAgent(i)->npos;
-      p.emplace_back(at[0], at[1], at[2]);
-    }
-    return p;
-  }
+  // Where each agent placed is headed this frame, and where it stands.
+  std::vector<engine::Vec3> velocities() const { return Gather(&dtCrowdAgent::vel); }
+  std::vector<engine::Vec3> positions() const { return Gather(&dtCrowdAgent::npos); }
 
   int activeCount() const {
     int n = 0;
@@ -129,6 +113,14 @@ class DetourCrowdChase {
   }
 
  private:
+  std::vector<engine::Vec3> Gather(float (dtCrowdAgent::*field)[3]) const {
+    std::vector<engine::Vec3> out;
+    for (int i = 0; i < int(planned_.size()); ++i) {
+      const float* v = crowd_->getAgent(i)->*field;
+      out.emplace_back(v[0], v[1], v[2]);
+    }
+    return out;
+  }
   static bool Pending(unsigned char state) {
     return state == DT_CROWDAGENT_TARGET_REQUESTING ||
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
