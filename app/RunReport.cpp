@@ -5,6 +5,8 @@
 
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
+#include "game/quests/Quest.h"
+#include "game/quests/StoryQuestManager.h"
 
 nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames, const RunStats& stats) {
   nlohmann::json report;
@@ -24,6 +26,16 @@ nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames, const RunS
     report["player"]["start"] = {start.x, start.y, start.z};
   } else {
     report["player"] = nullptr;
+  }
+  const StoryQuestManager* story =
+      GameManager::instance ? GameManager::instance->story.Get() : nullptr;
+  if (story) {
+    const Quest* quest = story->current();
+    report["story"] = {{"currentQuest", story->currentQuest},
+                       {"quest", quest ? nlohmann::json(quest->information.name) : nullptr},
+                       {"completed", quest ? quest->completed : true}};
+  } else {
+    report["story"] = nullptr;
   }
   nlohmann::json performance = {{"rendered", stats.rendered}, {"realSeconds", stats.realSeconds}};
   performance["framesPerSecond"] =

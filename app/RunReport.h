@@ -16,7 +16,8 @@ struct RunStats {
 };
 
 // The run in numbers: frames, game time and the player's level, xp, health, maxHealth, money,
-// position and start; and under "performance" the frames per second and draw calls.
+// position and start; the story's current quest, its name and whether it is done (null names
+// the end of the story); and under "performance" the frames per second and draw calls.
 nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames, const RunStats& stats = {});
 // One line for the terminal.
 std::string SummarizeRun(const nlohmann::json& report);

@@ -72,4 +72,13 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position,
   return root;
 }
 
+std::unique_ptr<Asset> CopyAsset(const Asset& original) {
+  const TypeInfo* type = TypeRegistry::FindByTypeId(typeid(original));
+  if (!type || !type->createAsset) return nullptr;
+  std::unique_ptr<Asset> copy = type->createAsset();
+  CopyFields(*type, original, *copy, CloneMap{});
+  copy->assetPath = original.assetPath;
+  return copy;
+}
+
 }  // namespace engine

@@ -159,6 +159,9 @@ void ReadFields(const TypeInfo& info, void* self, Object* asObject, const Json& 
                 std::initializer_list<std::string_view> skip = {});
 // Copies every reflected field from src to dst, remapping references.
 void CopyFields(const TypeInfo& info, const Object& src, Object& dst, const CloneMap& map);
+// A fresh copy of a data asset of a registered type, every field copied, for code that
+// changes its copy (a quest counting) and not the authored one; nullptr for an unregistered type.
+std::unique_ptr<Asset> CopyAsset(const Asset& original);
 
 // ---- Enumerations: names for authored data ----
 

@@ -3,7 +3,9 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/OffscreenMarkers.h"
 #include "engine/platform/Toasts.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -109,6 +111,33 @@ void UiRenderer::AddLines(const std::string& text, const Rect& rect, float px, c
   }
 }
 
+GLuint UiRenderer::Sprite(const std::string& name) {
+  const std::string path = "icons/" + name + ".png";
+  return !name.empty() && textures_.Exists(path) ? textures_.Get(path) : textures_.white();
+}
+
+void UiRenderer::TurnedQuad(Vec2 center, float side, float angle, const Color& color) {
+  const Vec2 x = Vec2(std::cos(angle), std::sin(angle)) * (side * 0.5f);
+  const Vec2 y(-x.y, x.x);
+  Vertex a{center - x - y, {0, 0}, color}, b{center + x - y, {1, 0}, color},
+      c{center + x + y, {1, 1}, color}, d{center - x + y, {0, 1}, color};
+  vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+// Each marker of an object out of view: its icon at the screen's edge, its arrow beside it.
+void UiRenderer::AddMarkers(int width, int height) {
+  OffscreenMarkers* markers = Engine::Current().FindSystem<OffscreenMarkers>();
+  const Camera* camera = Camera::main();
+  if (!markers || !camera) return;
+  auto toViewport = [camera](const Vec3& world) { return camera->WorldToViewportPoint(world); };
+  for (const OffscreenMarkers::Placement& p : markers->Place(toViewport, width, height)) {
+    TurnedQuad(p.arrowCenter, p.size * 0.55f, p.angle, p.color);
+    Flush(Sprite(p.arrow), false);
+    TurnedQuad(p.center, p.size, 0, p.color);
+    Flush(Sprite(p.icon), false);
+  }
+}
+
 // The toast on screen, black at the bottom centre, over everything else.
 void UiRenderer::AddToast(int width, int height) {
   const Toasts* toasts = Engine::Current().FindSystem<Toasts>();
@@ -185,6 +214,7 @@ int UiRenderer::Draw(Scene& scene, int width, int height) {
   }
   Flush(batchTexture, batchFont);
   glDisable(GL_SCISSOR_TEST);
+  AddMarkers(width, height);
   AddToast(width, height);
   glBindVertexArray(0);
   return calls_;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the user interface over the 3D image: every active canvas's Images (a sprite from
 // assets/icons/<sprite>.png when there is one, else a plain rectangle) and Texts, back to front
-// as the layout lists them, clipped by their masks; then the toast showing, if any.
+// as the layout lists them, clipped by their masks; then the off-screen markers and the toast
+// showing, if any.
 
 #include <memory>
 #include <string>
@@ -40,7 +41,11 @@ class UiRenderer {
   void AddText(const UiGraphic& g);
   void AddLines(const std::string& text, const Rect& rect, float px, const Color& color,
                 TextAlign alignment);
+  void AddMarkers(int width, int height);
   void AddToast(int width, int height);
+  // A picture's square turned by `angle` radians about its centre.
+  void TurnedQuad(Vec2 center, float side, float angle, const Color& color);
+  GLuint Sprite(const std::string& name);
   void Flush(GLuint texture, bool fontMask);
 
   TextureCache& textures_;

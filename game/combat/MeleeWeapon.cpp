@@ -11,6 +11,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "game/combat/Poison.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Zombie.h"
 #include "game/player/Player.h"
@@ -74,18 +75,24 @@ void MeleeWeapon::HitEvent() {
   const std::vector<engine::Collider*> struck =
       engine::Physics::OverlapSphere(at, hitDistance, Mask);
   Player* player = ThePlayer();
+  bool landed = false;  // on a zombie still standing
   for (engine::Collider* collider : struck) {
     if (ImpactParticleSystem)
       engine::Instantiate(*ImpactParticleSystem, at,
                           engine::LookRotation(at - collider->transform().position()));
     // A zombie with several colliders in reach takes the blow once per collider.
     Zombie* zombie = Zombie::Of(*collider);
-    if (zombie && player) zombie->GetDamage(static_cast<float>(player->damage()));
+    if (!zombie || !player || zombie->health <= 0) continue;
+    landed = true;
+    zombie->GetDamage(static_cast<float>(player->damage()));
+    Poison::Apply(*zombie, player->poisonDamage);
   }
   if (!struck.empty()) {
     engine::Vibration::Main().Vibrate(18);
     if (blowSound) blowSound->Play();
   }
+  // Life steal: once a blow, however many zombies it struck.
+  if (landed && player->vampireDamage > 0) player->Heal(player->vampireDamage);
 
   if (engine::Animator* anim = CharacterAnimator()) anim->ResetTrigger("attack");
   if (trail) trail->emitting = false;

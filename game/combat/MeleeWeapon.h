@@ -1,7 +1,8 @@
 #pragma once
 // On the held model of a melee weapon: turns attack attempts into swings. A swing starts when
 // a zombie is close (Hit: the character's "attack" trigger) and deals the player's damage at
-// the animation's blow (HitEvent) to every zombie then within hitDistance of the weapon.
+// the animation's blow (HitEvent) to every zombie then within hitDistance of the weapon. With
+// the upgrades, a blow also poisons the zombies it struck and heals the player.
 
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"

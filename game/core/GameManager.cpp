@@ -15,6 +15,9 @@
 #include "game/items/SaveManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "game/quests/OffscreenMarker.h"
+#include "game/quests/StoryQuestManager.h"
+#include "game/ui/upgrades/UpgradeTreeUI.h"
 
 LR_COMPONENT(GameManager) {
   type.Field("player", &GameManager::player);
@@ -25,6 +28,7 @@ LR_COMPONENT(GameManager) {
   type.Field("weaponManager", &GameManager::weaponManager);
   type.Field("shopUI", &GameManager::shopUI);
   type.Field("armorManager", &GameManager::armorManager);
+  type.Field("upgradeUI", &GameManager::upgradeUI);
   type.Field("uiOpened", &GameManager::uiOpened);
   type.Field("opaqueShader", &GameManager::opaqueShader);
   type.Field("transparentShader", &GameManager::transparentShader);
@@ -33,6 +37,8 @@ LR_COMPONENT(GameManager) {
   type.Field("specialWeaponReload", &GameManager::specialWeaponReload);
   type.Field("levelUpEffect", &GameManager::levelUpEffect);
   type.Field("isNight", &GameManager::isNight);
+  type.Field("story", &GameManager::story);
+  type.Field("marker", &GameManager::marker);
   type.Method("FadeSingle", &GameManager::FadeSingle);
 }
 

@@ -12,8 +12,11 @@
 #include "engine/ui/Button.h"
 
 class ArmorManager;
+class OffscreenMarker;
 class Player;
 class ShopUI;
+class StoryQuestManager;
+class UpgradeTreeUI;
 class WeaponManager;
 
 class GameManager : public engine::Component {
@@ -28,6 +31,7 @@ class GameManager : public engine::Component {
   engine::Ref<WeaponManager> weaponManager;
   engine::Ref<ShopUI> shopUI;  // the one shop screen every counter shows
   engine::Ref<ArmorManager> armorManager;
+  engine::Ref<UpgradeTreeUI> upgradeUI;
   bool uiOpened = false;
   // What fading scenery switches between, unless it names its own.
   engine::Shader* opaqueShader = nullptr;
@@ -37,6 +41,8 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> specialWeaponReload;
   engine::Ref<engine::GameObject> levelUpEffect;  // template
   bool isNight = false;
+  engine::Ref<StoryQuestManager> story;
+  engine::Ref<OffscreenMarker> marker;  // on the base
 
   void Awake() override;
   void Start() override;

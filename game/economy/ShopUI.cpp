@@ -9,12 +9,12 @@
 #include "engine/ui/ModalScreen.h"
 #include "engine/ui/SlotList.h"
 #include "engine/ui/Text.h"
-#include "game/combat/SpecialWeapon.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Deal.h"
 #include "game/economy/ShopManager.h"
 #include "game/economy/ShopSlot.h"
 #include "game/items/Inventory.h"
+#include "game/items/InventoryUI.h"
 #include "game/items/Item.h"
 #include "game/player/Player.h"
 
@@ -116,26 +116,8 @@ void ShopUI::Update() {
 void ShopUI::UpdateInventoryUI() {
   if (!inventory) inventory = Inventory::instance;
   if (!inventory) return;
-  Player* player = ThePlayer();
-  const Item* heldSpecial = player && player->special ? player->special->item : nullptr;
-
   // The list entries, then every ammunition kind and special held, unsold and unpriced.
-  struct Shown {
-    Item* item;
-    int count;
-    bool listed;
-  };
-  std::vector<Shown> shown;
-  for (size_t i = 0; i < inventory->items.size(); ++i)
-    shown.push_back({inventory->items[i], inventory->itemsCount[i], true});
-  for (const auto& [kind, item] : inventory->ammoItems)
-    if (const int rounds = inventory->ammo.at(kind); rounds >= 1 && item)
-      shown.push_back({item, rounds, false});
-  for (const auto& [id, item] : inventory->specialsItems)
-    if (const int units = inventory->specialsCount.at(id);
-        units >= 1 && item && item != heldSpecial)
-      shown.push_back({item, units, false});
-
+  const std::vector<InventoryUI::Shown> shown = InventoryUI::ShownItems(*inventory);
   inventorySlots =
       engine::SlotList::Grown<ShopSlot>(inventoryParent.Get(), static_cast<int>(shown.size()));
   for (size_t i = 0; i < inventorySlots.size(); ++i) {
@@ -146,7 +128,7 @@ void ShopUI::UpdateInventoryUI() {
       Hide(slot.price.Get());
       continue;
     }
-    const Shown& entry = shown[i];
+    const InventoryUI::Shown& entry = shown[i];
     slot.AddItem(entry.item);
     const bool showCount = !entry.listed || (entry.item->isCountable() && entry.count > 1);
     if (showCount)

@@ -74,6 +74,8 @@ void Inventory::Remove(Item& item) {
       items.erase(items.begin() + index);
       itemsCount.erase(itemsCount.begin() + index);
     }
+    // The heal button's count follows its entry, whoever takes from it.
+    if (item.itemType() == ItemType::HEAL && inventoryUI) inventoryUI->UpdateHealButton();
   }
   if (onItemChangedCallBack) onItemChangedCallBack();
 }

@@ -17,6 +17,7 @@ bool ItemHeal::Use() {
   if (!player) return false;
   if (healIndicator)
     engine::Instantiate(*healIndicator, player->transform().position(), engine::Identity());
-  player->Heal(HPCount);
+  // The healing upgrades add to every item.
+  player->Heal(HPCount + player->healBonus);
   return true;
 }

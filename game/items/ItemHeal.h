@@ -1,5 +1,6 @@
 #pragma once
-// A healing item: using it heals the player by HPCount and shows its effect at the player.
+// A healing item: using it heals the player by HPCount, and by the player's healBonus from the
+// healing upgrades, and shows its effect at the player.
 
 #include "game/items/Item.h"
 

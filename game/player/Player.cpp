@@ -22,6 +22,7 @@
 #include "game/items/InvPreviewManager.h"
 #include "game/items/Inventory.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/upgrades/UpgradeTreeUI.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -239,8 +240,13 @@ void Player::ReportXP(int amount) {
   if (inventory && inventory->preview) inventory->preview->AddXP(amount);
 }
 
-// The upgrade screen's levelPointsText shows upgrades->levelPoints.
-void Player::ShowLevelPoints() {}
+// The upgrade screen's count of points to spend.
+void Player::ShowLevelPoints() {
+  GameManager* hub = GameManager::instance;
+  UpgradeTreeUI* screen = hub ? hub->upgradeUI.Get() : nullptr;
+  if (screen && screen->levelPointsText)
+    screen->levelPointsText->text = std::to_string(upgrades->levelPoints);
+}
 
 // Defeat: the controller's animator gets the trigger "defeat", its rigid body turns kinematic
 // and its capsule collider is switched off; the respawn undoes both.

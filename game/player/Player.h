@@ -81,7 +81,7 @@ class Player : public engine::Component {
   void TweenHealthBar(float duration);
 
   void SelectEquipment();
-  // Steps whose pieces arrive with the pickup notices and the upgrade screen.
+  // Steps whose pieces arrive with the pickup notices.
   void ReportMoney(int amount);
   void ReportXP(int amount);
   void ShowLevelPoints();

@@ -1,7 +1,8 @@
 #pragma once
 // The player's upgrade table: what is unlocked, the level points left to spend, what each
 // upgrade requires and what it does to the player's numbers. Unlocks live in the store under
-// each upgrade's name and are applied again at every start; level points are not kept.
+// each upgrade's name and are applied again at every start; the save manager keeps the level
+// points.
 
 #include <map>
 #include <string>

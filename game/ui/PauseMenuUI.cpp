@@ -9,6 +9,7 @@
 #include "game/core/Pause.h"
 #include "game/ui/PopUp.h"
 #include "game/ui/SettingsUI.h"
+#include "game/ui/upgrades/UpgradeTreeUI.h"
 
 using engine::Input;
 using engine::KeyCode;
@@ -32,14 +33,17 @@ void PauseMenuUI::Awake() {
 }
 
 void PauseMenuUI::Update() {
-  // A shop or crafting screen covers the playing screen, its pause button too.
+  // A shop, crafting or upgrade screen covers the playing screen, its pause button too.
   if (pauseButton && !open_) {
-    const bool shown = !engine::ModalScreen::Top();
+    const bool screenOpen = GameManager::instance && GameManager::instance->uiOpened;
+    const bool shown = !engine::ModalScreen::Top() && !screenOpen;
     if (pauseButton->activeSelf() != shown) pauseButton->SetActive(shown);
   }
   if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::Back)) return;
-  // A shop or crafting screen closes on back before the menu opens over it.
-  if (!open_ && engine::ModalScreen::TakesBackKey()) return;
+  // A shop, crafting or upgrade screen closes on back before the menu opens over it.
+  GameManager* hub = GameManager::instance;
+  const bool treeTakesBack = hub && hub->upgradeUI && hub->upgradeUI->TakesBackKey();
+  if (!open_ && (engine::ModalScreen::TakesBackKey() || treeTakesBack)) return;
   if (open_)
     Back();
   else

@@ -42,13 +42,13 @@ expect() {  # expect DIR KEY VALUE
 # The first run: the scene's machete held and the starting kit; the quit saves them.
 play "$work/first"
 expect "$work/first" inventorySave \
-  "Rifle|1/Shotgun|1/Flamethrower|1/Rocket Launcher|1/Rifle Rounds|60/Shotgun Shells|24/Fuel Canister|100/Rockets|6/Grenade|3/"
+  "Rifle|1/Shotgun|1/Flamethrower|1/Rocket Launcher|1/Medkit|2/Scrap Metal|1/Rifle Rounds|60/Shotgun Shells|24/Fuel Canister|100/Rockets|6/Grenade|3/"
 expect "$work/first" currentWeapon 1
 expect "$work/first" currentSpecial 1
 expect "$work/first" currentArmor 1
 play "$work/first"
 expect "$work/first" inventorySave \
-  "Rifle|1/Shotgun|1/Flamethrower|1/Rocket Launcher|1/Rifle Rounds|60/Shotgun Shells|24/Fuel Canister|100/Rockets|6/Grenade|3/"
+  "Rifle|1/Shotgun|1/Flamethrower|1/Rocket Launcher|1/Medkit|2/Scrap Metal|1/Rifle Rounds|60/Shotgun Shells|24/Fuel Canister|100/Rockets|6/Grenade|3/"
 echo "ok first run: the kit once, the machete not doubled"
 
 # Everything kept comes back over two restarts, exactly.

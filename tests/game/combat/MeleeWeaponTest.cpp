@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/platform/Vibration.h"
 #include "game/combat/ArmedWorld.h"
 #include "game/combat/DamageIndicator.h"
+#include "game/combat/Poison.h"
+#include "game/core/Pause.h"
 #include "game/player/AnimationsRetranslator.h"
 
 namespace armedtest {
@@ -144,6 +147,83 @@ TEST_F(MeleeWeaponTest, TheAnimationsBlowReachesOnlyAMeleeWeapon) {
   WeaponAt("Machete").Select();
   Find("Player/graphics").GetComponent<AnimationsRetranslator>()->MeleeAttack();
   EXPECT_LT(z.health, z.maxHeath);
+}
+
+// ---- The melee upgrades: poison and life steal ----
+
+TEST_F(MeleeWeaponTest, APoisonedBlowTakesPoisonDamageASecondForThreeSeconds) {
+  struct Case {
+    int poisonDamage;
+    float lostAfterThree;  // beyond the blow itself
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 3}, Case{3, 9}}) {
+    Zombie& z = Place({0, 0, 1.5f}, "zombie_destroyer");
+    player->poisonDamage = c.poisonDamage;
+    Blade().HitEvent();
+    const float afterBlow = z.health;
+    ASSERT_EQ(afterBlow, z.maxHeath - player->damage());
+    Run(0.9);
+    EXPECT_EQ(z.health, afterBlow) << c.poisonDamage << ": the first tick comes after 1 s";
+    Run(0.2);
+    EXPECT_EQ(z.health, afterBlow - std::min(c.lostAfterThree, float(c.poisonDamage)));
+    Run(2.2);
+    EXPECT_EQ(z.health, afterBlow - c.lostAfterThree) << c.poisonDamage;
+    Run(2);
+    EXPECT_EQ(z.health, afterBlow - c.lostAfterThree) << c.poisonDamage << ": and then it ends";
+    Move(z, {20, 0, 20});
+  }
+}
+
+TEST_F(MeleeWeaponTest, ABlowOnAPoisonedZombieRenewsThePoisonInsteadOfAddingADose) {
+  Zombie& z = Place({0, 0, 1.5f}, "zombie_destroyer");
+  player->poisonDamage = 1;
+  Blade().HitEvent();
+  Run(1.5);  // one tick
+  Blade().HitEvent();
+  const float afterSecondBlow = z.health;
+  Run(3.5);
+  EXPECT_EQ(z.health, afterSecondBlow - 3) << "three ticks of 1 from the second blow";
+}
+
+TEST_F(MeleeWeaponTest, PoisonStandsStillWhileTheGameIsPausedAndEndsWithTheZombie) {
+  Zombie& z = Place({0, 0, 1.5f}, "zombie_destroyer");
+  player->poisonDamage = 3;
+  Blade().HitEvent();
+  z.health = 4;
+  Pause::On();
+  Run(3);
+  Pause::Off();
+  EXPECT_EQ(z.health, 4);
+  Run(3.2);
+  EXPECT_EQ(z.health, -2) << "4, 1, then down at -2: no third tick";
+}
+
+TEST_F(MeleeWeaponTest, ABlowThatLandsHealsThePlayerOnceWhateverItStrikes) {
+  struct Case {
+    int vampireDamage;
+    int zombies;
+    int healed;
+  };
+  for (const Case c : {Case{0, 1, 0}, Case{1, 1, 1}, Case{2, 2, 2}, Case{2, 0, 0}}) {
+    for (Zombie* z : engine.scene().FindObjectsOfType<Zombie>()) Move(*z, {20, 0, 20});
+    for (int i = 0; i < c.zombies; ++i) Place({-0.5f + i, 0, 1.5f}, "zombie_destroyer");
+    player->vampireDamage = c.vampireDamage;
+    player->health = 4;
+    Blade().HitEvent();
+    EXPECT_EQ(player->health, 4 + c.healed)
+        << c.vampireDamage << " life steal, " << c.zombies << " zombies";
+  }
+}
+
+TEST_F(MeleeWeaponTest, AZombieAlreadyDownGivesNoLifeAndTakesNoPoison) {
+  Zombie& z = Place({0, 0, 1.5f});
+  z.GetDamage(z.health);
+  player->vampireDamage = 2;
+  player->poisonDamage = 3;
+  player->health = 4;
+  Blade().HitEvent();
+  EXPECT_EQ(player->health, 4);
+  EXPECT_EQ(z.GetComponent<Poison>(), nullptr);
 }
 
 }  // namespace

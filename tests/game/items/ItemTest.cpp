@@ -221,6 +221,20 @@ TEST_F(ItemUse, AHealingItemHealsAndShowsItsEffectEvenAtFullHealth) {
   EXPECT_EQ(player->health, player->maxHealth - 10 + bandage.HPCount);
 }
 
+TEST_F(ItemUse, TheHealingUpgradesAddToWhatAnItemRestores) {
+  auto& medkit = Asset<ItemHeal>("items/medkit.json");
+  player->maxHealth = 40;
+  for (const int bonus : {0, 2, 5}) {
+    player->healBonus = bonus;
+    player->health = 10;
+    EXPECT_TRUE(medkit.Use());
+    EXPECT_EQ(player->health, 10 + medkit.HPCount + bonus) << "bonus " << bonus;
+  }
+  player->health = 38;
+  medkit.Use();
+  EXPECT_EQ(player->health, 40) << "still no more than the maximum";
+}
+
 TEST_F(ItemUse, WeaponAndSpecialItemsSelectTheirTableEntry) {
   EXPECT_TRUE(Asset("items/sledgehammer.json").Use());
   EXPECT_EQ(player->weapon.Get(), &WeaponAt("Sledgehammer"));
