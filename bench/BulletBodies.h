@@ -1,7 +1,8 @@
 #pragma once
 // Upright capsules on a floor, made straight on Bullet with nothing of the engine around it: the
-// physics half of the yardstick for zombies. Each frame every body takes the velocity its
-// crowd agent chose and the world steps at the game's fixed step, as the engine's bodies do.
+// physics half of the yardstick for zombies. Dynamic bodies take the velocity their crowd agent
+// chose each frame; kinematic ones are put where their agent stands at each fixed step. The
+// world steps at the game's fixed step, as the engine's bodies do.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -15,9 +16,12 @@ namespace bench {
 class BulletBodies {
  public:
   static constexpr float kFixedStep = 0.02f;
+  enum class Motion { Dynamic, Kinematic };
 
-  BulletBodies(const std::vector<engine::Vec3>& starts, float radius, float height, float mass)
-      : dispatcher_(&configuration_),
+  BulletBodies(const std::vector<engine::Vec3>& starts, float radius, float height, float mass,
+               Motion motion = Motion::Dynamic)
+      : height_(height),
+        dispatcher_(&configuration_),
         world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
         floorShape_(btVector3(100, 0.5f, 100)),
         capsule_(radius, height - 2 * radius) {
@@ -25,12 +29,15 @@ class BulletBodies {
     floor_ = std::make_unique<btRigidBody>(0, nullptr, &floorShape_);
     floor_->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
     world_.addRigidBody(floor_.get());
-    btVector3 inertia;
-    capsule_.calculateLocalInertia(mass, inertia);
+    if (motion == Motion::Kinematic) mass = 0;  // moved, never pushed
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) capsule_.calculateLocalInertia(mass, inertia);
     for (const engine::Vec3& at : starts) {
       btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &capsule_, inertia);
       info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y + height / 2, at.z));
       auto body = std::make_unique<btRigidBody>(info);
+      if (motion == Motion::Kinematic)
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setAngularFactor(0);  // frozen rotation
       body->setActivationState(DISABLE_DEACTIVATION);
       world_.addRigidBody(body.get());
@@ -53,7 +60,24 @@ class BulletBodies {
     world_.stepSimulation(dt, 8, kFixedStep);
   }
 
+  // One frame of kinematic bodies: at each fixed step that has come, every body is put where
+  // its agent stands and the world steps.
+  void Move(const std::vector<engine::Vec3>& positions, float dt) {
+    accumulator_ += dt;
+    for (int steps = 0; accumulator_ >= kFixedStep && steps < 8; ++steps) {
+      accumulator_ -= kFixedStep;
+      for (size_t i = 0; i < bodies_.size() && i < positions.size(); ++i) {
+        const engine::Vec3& p = positions[i];
+        bodies_[i]->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y + height_ / 2, p.z)));
+      }
+      world_.stepSimulation(kFixedStep, 0, kFixedStep);
+    }
+  }
+
  private:
+  float height_;
+  float accumulator_ = 0;
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;

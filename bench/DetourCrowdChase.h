@@ -57,15 +57,16 @@ class DetourCrowdChase {
     avoidance.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
 
-    const float reach[3] = {2, 1.8f, 2};
-    planned_.assign(count, engine::Vec3(NAN));
+    const float reach[3] = {2, size.height, 2};
     for (const engine::Vec3& at : starts) {
       dtCrowdAgentParams p =
           engine::CrowdAgentParams(size.radius, size.height, size.acceleration, size.speed);
       dtPolyRef ref;
       float nearest[3];
-      query_->findNearestPoly(&at.x, reach, &filter_, &ref, nearest);
-      crowd_->addAgent(nearest, &p);
+      // Off the mesh (inside a house) a zombie stays out of the chase, as in the game.
+      if (dtStatusFailed(query_->findNearestPoly(&at.x, reach, &filter_, &ref, nearest)) || !ref)
+        continue;
+      if (crowd_->addAgent(nearest, &p) >= 0) planned_.push_back(engine::Vec3(NAN));
     }
   }
   ~DetourCrowdChase() {
@@ -86,8 +87,9 @@ class DetourCrowdChase {
       dtCrowdAgent* ag = crowd_->getEditableAgent(i);
       if (!ag->active || !ref) continue;
       if (glm::length(target - planned_[i]) < kReplanDistance) {
-        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial) continue;
-        if (ag->corridor.moveTargetPosition(nearest, query_, &filter_) &&
+        const bool valid = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+        if (Pending(ag->targetState) || (valid && ag->partial)) continue;
+        if (valid && ag->corridor.moveTargetPosition(nearest, query_, &filter_) &&
             dtVdist2DSqr(ag->corridor.getTarget(), nearest) < 1e-4f) {
           ag->targetRef = ag->corridor.getLastPoly();
           dtVcopy(ag->targetPos, ag->corridor.getTarget());
@@ -100,15 +102,9 @@ class DetourCrowdChase {
     crowd_->update(dt, nullptr);
   }
 
-  // Where each agent is headed this frame.
-  std::vector<engine::Vec3> velocities() const {
-    std::vector<engine::Vec3> v;
-    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
-      const float* vel = crowd_->getAgent(i)->vel;
-      v.emplace_back(vel[0], vel[1], vel[2]);
-    }
-    return v;
-  }
+  // Where each agent placed is headed this frame, and where it stands.
+  std::vector<engine::Vec3> velocities() const { return Gather(&dtCrowdAgent::vel); }
+  std::vector<engine::Vec3> positions() const { return Gather(&dtCrowdAgent::npos); }
 
   int activeCount() const {
     int n = 0;
@@ -117,6 +113,20 @@ class DetourCrowdChase {
   }
 
  private:
+  std::vector<engine::Vec3> Gather(float (dtCrowdAgent::*field)[3]) const {
+    std::vector<engine::Vec3> out;
+    for (int i = 0; i < int(planned_.size()); ++i) {
+      const float* v = crowd_->getAgent(i)->*field;
+      out.emplace_back(v[0], v[1], v[2]);
+    }
+    return out;
+  }
+  static bool Pending(unsigned char state) {
+    return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+  }
+
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;

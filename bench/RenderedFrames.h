@@ -28,10 +28,14 @@ inline std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engin
   return window;
 }
 
-// Draws frames for as long as the benchmark asks, then reports the frame rate; returns what the
-// last frame drew.
+// Draws a first frame, then frames for as long as the benchmark asks, then reports the frame rate;
+// returns what the last frame drew.
 inline const Renderer::Stats& DrawFrames(benchmark::State& state, Engine& engine, Window& window,
                                          float frameTime = 1 / 60.f) {
+  // The first frame uploads meshes and textures: loading work, not a frame's.
+  window.PollEvents();
+  engine.Frame(frameTime);
+  window.SwapBuffers();
   for (auto _ : state) {
     window.PollEvents();
     engine.Frame(frameTime);

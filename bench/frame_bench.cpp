@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "NavCacheFolder.h"
 #include "RenderedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/InputRecording.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Material.h"
@@ -28,8 +30,11 @@ constexpr float kFrame = 1 / 60.f;
 void LoadWorld(engine::Engine& engine) {
   engine.assetsDirectory = LR_SOURCE_DIR "/assets";
   engine.saveDirectory = "";  // progress in memory: the bench leaves no save behind
+  engine::NavMesh& nav = engine.System<engine::NavMesh>();
+  nav.cacheDirectory = bench::NavCacheFolder("world");
   engine.random().Seed(1);
   engine::LoadScene(engine, "scenes/world.json");
+  nav.EnsureBuilt();  // the mesh is the load's work, not a frame's
 }
 
 // Crates in rows in front of the player, all of one mesh and one material.

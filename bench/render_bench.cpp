@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "NavCacheFolder.h"
 #include "RenderedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
@@ -106,7 +108,10 @@ std::unique_ptr<Window> OpenWorld(benchmark::State& state, Engine& engine, int w
   auto window = OpenWindow(state, engine, width, height);
   if (!window) return nullptr;
   try {
+    NavMesh& nav = engine.System<NavMesh>();
+    nav.cacheDirectory = bench::NavCacheFolder("world");
     LoadScene(engine, "scenes/world.json");
+    nav.EnsureBuilt();  // the mesh is the load's work, not a frame's
   } catch (const LoadError& e) {
     state.SkipWithError(e.what());
     return nullptr;

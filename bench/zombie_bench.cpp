@@ -1,7 +1,9 @@
 // Zombies on the demo world: a frame of 100 and of 1,000 zombies chasing the player on the
 // world's navigation mesh (behaviour, agents, bodies, animators: the whole frame), against the
-// same crowd chase made straight on DetourCrowd; and the world's load with its navigation mesh
-// built fresh and read from the cache.
+// floor of its libraries: the same crowd chase made straight on DetourCrowd with kinematic
+// Bullet capsules moved at the fixed step; and the world's load with its navigation mesh built
+// fresh and read from the cache. Both chases time the same frames at every size, once the
+// chase has formed.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "BulletBodies.h"
 #include "DetourCrowdChase.h"
+#include "NavCacheFolder.h"
 #include "WorldCrowd.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -29,6 +33,8 @@ namespace {
 using namespace engine;
 
 constexpr float kFrame = 1 / 60.f;
+constexpr int kFormingFrames = 600;  // paths found, the near ones already around the player
+constexpr int kTimedFrames = 300;
 const std::string kAssets = std::string(LR_SOURCE_DIR) + "/assets";
 
 // Zombies start on rings 15 to 90 m around the player's start.
@@ -48,12 +54,6 @@ Vec3 Target(int frame) {
   return {-12, 0.03f, 12 - (s - 72)};
 }
 
-std::string CacheFolder(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / "lr_zombie_bench" / name;
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
 void LoadWorld(Engine& engine) {
   engine.assetsDirectory = kAssets;
   LoadScene(engine, "scenes/world.json");
@@ -62,7 +62,7 @@ void LoadWorld(Engine& engine) {
 void BM_ZombiesChaseThePlayer(benchmark::State& state) {
   const int count = int(state.range(0));
   Engine engine;
-  engine.System<NavMesh>().cacheDirectory = CacheFolder("chase");
+  engine.System<NavMesh>().cacheDirectory = bench::NavCacheFolder("chase");
   LoadWorld(engine);
   GameObject& kind = engine.System<AssetDatabase>().LoadTemplate("zombie_common");
   for (int i = 0; i < count; ++i) {
@@ -77,12 +77,16 @@ void BM_ZombiesChaseThePlayer(benchmark::State& state) {
     player.SetPosition(Target(frame++));
     engine.Frame(kFrame);
   };
-  for (int i = 0; i < 120; ++i) step();  // paths found, crowd moving
+  for (int i = 0; i < kFormingFrames; ++i) step();
   for (auto _ : state) step();
   state.counters["onMesh"] = engine.System<NavMesh>().agentCount();
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ZombiesChaseThePlayer)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZombiesChaseThePlayer)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SameChaseStraightOnDetourCrowd(benchmark::State& state) {
   const int count = int(state.range(0));
@@ -96,18 +100,29 @@ void BM_SameChaseStraightOnDetourCrowd(benchmark::State& state) {
   }
   std::vector<Vec3> starts;
   for (int i = 0; i < count; ++i) starts.push_back(Start(i));
-  bench::DetourCrowdChase chase(data, starts, bench::CommonZombieAgent(engine));
+  const bench::CrowdAgentSize size = bench::CommonZombieAgent(engine);
+  bench::DetourCrowdChase chase(data, starts, size);
+  bench::BulletBodies bodies(chase.positions(), size.radius, size.height, 0,
+                             bench::BulletBodies::Motion::Kinematic);
   int frame = 0;
-  for (int i = 0; i < 120; ++i) chase.Step(Target(frame++), kFrame);
-  for (auto _ : state) chase.Step(Target(frame++), kFrame);
+  auto step = [&] {
+    chase.Step(Target(frame++), kFrame);
+    bodies.Move(chase.positions(), kFrame);
+  };
+  for (int i = 0; i < kFormingFrames; ++i) step();
+  for (auto _ : state) step();
   state.counters["onMesh"] = chase.activeCount();
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_SameChaseStraightOnDetourCrowd)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SameChaseStraightOnDetourCrowd)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // The world loaded and its first frame run, which builds or reads the navigation mesh.
 void LoadAndFirstFrame(benchmark::State& state, bool fromCache) {
-  const std::string folder = CacheFolder(fromCache ? "cached" : "fresh");
+  const std::string folder = bench::NavCacheFolder(fromCache ? "cached" : "fresh");
   if (fromCache) {
     Engine engine;
     engine.System<NavMesh>().cacheDirectory = folder;

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 
@@ -207,11 +208,10 @@ void Animator::Evaluate(float deltaTime) {
 
   deltaPosition_ = transform().rotation() * motion;
   bool handled = false;
-  const auto& components = gameObject().components();
-  for (size_t i = 0; i < components.size(); ++i)  // a handler may add components
-    if (auto* handler = dynamic_cast<IAnimatorMoveHandler*>(components[i].get());
-        handler && components[i]->isActiveAndEnabled()) {
-      handler->OnAnimatorMove(*this);
+  // A handler may add components: new handlers join at the end of the list.
+  for (size_t i = 0; i < MoveHandlers().size(); ++i)
+    if (const MoveHandler h = moveHandlers_[i]; h.component->isActiveAndEnabled()) {
+      h.handler->OnAnimatorMove(*this);
       handled = true;
     }
   if (!handled && applyRootMotion) ApplyBuiltinRootMotion();
@@ -222,6 +222,17 @@ void Animator::Evaluate(float deltaTime) {
   std::stable_sort(events.begin(), events.end(),
                    [](const DueEvent& a, const DueEvent& b) { return a.at < b.at; });
   Dispatch(events);
+}
+
+const std::vector<Animator::MoveHandler>& Animator::MoveHandlers() {
+  const uint64_t version = gameObject().scene().structureVersion();
+  if (version == moveHandlersVersion_) return moveHandlers_;
+  moveHandlersVersion_ = version;
+  moveHandlers_.clear();
+  for (const auto& c : gameObject().components())
+    if (auto* handler = dynamic_cast<IAnimatorMoveHandler*>(c.get()))
+      moveHandlers_.push_back({c.get(), handler});
+  return moveHandlers_;
 }
 
 void Animator::ApplyBuiltinRootMotion() {

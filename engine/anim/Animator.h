@@ -3,6 +3,7 @@
 // animation events by operation name, and root motion. Advanced in the engine's Animate
 // phase by game time × speed (AnimatorSystem).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,15 @@ class Animator : public Component {
   void OnDisable() override;
 
  private:
+  // The object's move handlers, found again only when its components change.
+  struct MoveHandler {
+    Component* component;
+    IAnimatorMoveHandler* handler;
+  };
+  const std::vector<MoveHandler>& MoveHandlers();
+  std::vector<MoveHandler> moveHandlers_;
+  uint64_t moveHandlersVersion_ = UINT64_MAX;
+
   struct Playback {
     int state = -1;
     double time = 0;    // normalised

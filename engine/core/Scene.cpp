@@ -91,6 +91,7 @@ void Scene::MakeTemplate(GameObject& root) {
 }
 
 void Scene::Register(Component& component) {
+  ++structureVersion_;
   if (&component == &component.gameObject().transform()) return;
   component.executionOrder_ = component.type() ? component.type()->ExecutionOrder() : 0;
   arriving_.push_back(&component);
@@ -198,6 +199,7 @@ void Scene::Destroy(Component& component) {
   }
   if (component.destroying_) return;
   component.destroying_ = true;
+  ++structureVersion_;
   destroyComponents_.push_back(&component);
   anyDestroyed_ = true;
 }
@@ -226,6 +228,7 @@ void Scene::DestroyTree(GameObject& object) {
   for (Transform* child : children) DestroyTree(child->gameObject());
   DropDestroyed(&object.transform());
   object.destroyed_ = true;
+  ++structureVersion_;
   for (auto& c : object.components_) {
     c->destroying_ = true;
     if (!object.isTemplate_)
@@ -320,6 +323,7 @@ void Scene::FlushDestroyed() {
       Forget(*c);
       std::erase(pendingStart_, c);
       std::erase_if(owner.components_, [&](const auto& p) { return p.get() == c; });
+      ++structureVersion_;
     }
     std::vector<GameObject*> objs;
     objs.swap(destroyObjects_);

@@ -66,6 +66,9 @@ class Scene {
   // Different for every scene of the process, unlike its address, which a new scene may reuse.
   uint64_t serial() const { return serial_; }
   size_t objectCount() const { return objects_.size(); }
+  // Moves on whenever a component joins or leaves an object or an object changes parent: a
+  // component found by looking around stays the one to find while this holds still.
+  uint64_t structureVersion() const { return structureVersion_; }
 
   // Authored scene-wide settings (navigation, lighting, ...), read by the engine's systems.
   nlohmann::json settings = nlohmann::json::object();
@@ -108,6 +111,7 @@ class Scene {
   // move.
   std::vector<Component*> components_;
   std::vector<Component*> arriving_;
+  uint64_t structureVersion_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;

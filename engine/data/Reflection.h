@@ -131,6 +131,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::optional<int> executionOrder;  // unset: the base's, else 0
+  // A component type that overrides a trigger or collision call; contacts are not sent to
+  // the others.
+  bool hearsContacts = true;
 
   std::unique_ptr<Component> create() const { return createComponent(); }
   const TypeInfo* base() const;
@@ -478,6 +481,19 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+// Whether C (or a base between it and Component) declares one of the contact calls.
+template <class C>
+constexpr bool HearsContacts() {
+  return !requires {
+    requires std::is_same_v<decltype(&C::OnTriggerEnter), void (Component::*)(Collider&)>;
+    requires std::is_same_v<decltype(&C::OnTriggerStay), void (Component::*)(Collider&)>;
+    requires std::is_same_v<decltype(&C::OnTriggerExit), void (Component::*)(Collider&)>;
+    requires std::is_same_v<decltype(&C::OnCollisionEnter), void (Component::*)(const Collision&)>;
+    requires std::is_same_v<decltype(&C::OnCollisionStay), void (Component::*)(const Collision&)>;
+    requires std::is_same_v<decltype(&C::OnCollisionExit), void (Component::*)(const Collision&)>;
+  };
+}
+
 template <class C>
 bool RegisterType(const char* name, TypeKind kind, void (*reflect)(TypeBuilder<C>&)) {
   TypeInfo info;
@@ -490,6 +506,7 @@ bool RegisterType(const char* name, TypeKind kind, void (*reflect)(TypeBuilder<C
   if constexpr (std::is_base_of_v<Asset, C> && std::is_default_constructible_v<C> &&
                 !std::is_abstract_v<C>)
     info.createAsset = [] { return std::unique_ptr<Asset>(new C()); };
+  if constexpr (std::is_base_of_v<Component, C>) info.hearsContacts = HearsContacts<C>();
   if constexpr (std::is_base_of_v<Object, C>)
     info.fromObject = [](Object* o) -> void* { return static_cast<C*>(o); };
   TypeInfo& added = TypeRegistry::Add(std::move(info));

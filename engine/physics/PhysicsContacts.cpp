@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/Reflection.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsEntries.h"
 
@@ -157,18 +158,24 @@ void PhysicsWorld::DispatchContacts() {
       Send(b, a, ev.phase, true, nullptr);
       continue;
     }
+    // The contact lists are lent to the calls and taken back, so that a step allocates none.
+    if (Hears(a)) {
+      Collision toA{&b, b.attachedRigidbody(), b.gameObject(), std::move(st.contacts), vb - va};
+      Send(a, b, ev.phase, false, &toA);
+      st.contacts = std::move(toA.contacts);
+    }
+    if (!pairs_.count(ev.key)) continue;
+    st.toldB = true;
+    if (!Hears(b)) continue;
     // The contacts as b sees them: normals reversed.
-    std::vector<ContactPoint> forB = st.contacts;
-    for (ContactPoint& cp : forB) {
+    contactsForB_.assign(st.contacts.begin(), st.contacts.end());
+    for (ContactPoint& cp : contactsForB_) {
       cp.normal = -cp.normal;
       std::swap(cp.thisCollider, cp.otherCollider);
     }
-    Collision toA{&b, b.attachedRigidbody(), b.gameObject(), std::move(st.contacts), vb - va};
-    Send(a, b, ev.phase, false, &toA);
-    if (!pairs_.count(ev.key)) continue;
-    st.toldB = true;
-    Collision toB{&a, a.attachedRigidbody(), a.gameObject(), std::move(forB), va - vb};
+    Collision toB{&a, a.attachedRigidbody(), a.gameObject(), std::move(contactsForB_), va - vb};
     Send(b, a, ev.phase, false, &toB);
+    contactsForB_ = std::move(toB.contacts);
   }
   for (auto& st : ended) SendExit(*st);
   dispatching_ = false;
@@ -218,6 +225,24 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
   for (auto& st : ended) SendExit(*st);
 }
 
+namespace {
+
+bool HearsContacts(const Component& c) {
+  return !c.type() || c.type()->hearsContacts;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Hears(Collider& self) {
+  GameObject& object = self.gameObject();
+  Rigidbody* rb = self.attachedRigidbody();
+  for (GameObject* target : {&object, rb ? &rb->gameObject() : nullptr})
+    if (target)
+      for (const auto& c : target->components())
+        if (HearsContacts(*c)) return true;
+  return false;
+}
+
 void PhysicsWorld::Send(Collider& self, Collider& other, Phase phase, bool trigger,
                         const Collision* collision) {
   GameObject& object = self.gameObject();
@@ -231,6 +256,7 @@ void PhysicsWorld::Send(Collider& self, Collider& other, Phase phase, bool trigg
     // By index: a call may add components.
     for (size_t i = 0; i < target->components().size(); ++i) {
       Component* c = target->components()[i].get();
+      if (!HearsContacts(*c)) continue;
       if (trigger) {
         if (phase == Phase::Enter)
           c->OnTriggerEnter(other);

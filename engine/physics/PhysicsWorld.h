@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Aabb.h"
+#include "engine/physics/ContactPoint.h"
 #include "engine/physics/RaycastHit.h"
 
 class btCollisionObject;
@@ -98,6 +99,8 @@ class PhysicsWorld : public EngineSystem {
     size_t operator()(const PairKey& k) const { return k.first * 0x9E3779B97F4A7C15ull ^ k.second; }
   };
   enum class Phase { Enter, Stay, Exit };
+  // Whether a component on the collider's object or its body's hears contacts.
+  bool Hears(Collider& self);
 
   // Registration, from the components' enable and disable calls.
   void Add(Collider& c);
@@ -162,6 +165,7 @@ class PhysicsWorld : public EngineSystem {
   uint64_t stepCount_ = 0;
   bool dispatching_ = false;
   std::vector<std::unique_ptr<PairState>> lateExits_;
+  std::vector<ContactPoint> contactsForB_;  // lent to the calls of each pair in turn
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/MultiAimConstraint.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
@@ -166,7 +167,12 @@ void CharacterRig::Update() {
 
 void CharacterRig::LateUpdate() {
   driven_ = false;
-  Animator* animator = gameObject().GetComponentInParent<Animator>();
+  if (const uint64_t version = gameObject().scene().structureVersion();
+      version != animatorVersion_) {
+    animatorVersion_ = version;
+    animator_ = gameObject().GetComponentInParent<Animator>();
+  }
+  Animator* animator = animator_;
   if (animator && animator->isActiveAndEnabled()) {
     AnimatorStateInfo info = animator->GetPoseStateInfo();
     if (!info.pose.empty()) {

@@ -10,6 +10,7 @@
 // out in the object's space at rest stays on the chest or head.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "engine/render/Mesh.h"
 
 namespace engine {
+
+class Animator;
 
 class CharacterRig : public Component {
  public:
@@ -81,6 +84,10 @@ class CharacterRig : public Component {
   Vec3 ShoulderR() const;  // the right shoulder's joint at rest
 
   bool driven_ = false;  // an animator gave the pose this frame
+  // The animator on the object or above it, looked up again only when the scene's objects
+  // change their components or parents.
+  Animator* animator_ = nullptr;
+  uint64_t animatorVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine
