@@ -99,6 +99,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                  "Play back input recorded with --record, with its seed and frame times")
       ->check(CLI::ExistingFile)
       ->excludes(recordOption);
+  app.add_flag("--check", options.check,
+               "After every frame, fail on a position or velocity that is NaN or infinite");
   auto* verboseOption =
       app.add_flag("--verbose", options.verbose, "Also print the log's information lines");
   app.add_flag("--quiet", options.quiet, "Print only errors, no warnings")->excludes(verboseOption);

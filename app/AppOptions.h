@@ -29,6 +29,7 @@ struct AppOptions {
   std::string screenshotPath;  // the last frame as a PNG
   std::string recordPath;      // every frame's input, written as it happens
   std::string replayPath;      // input to play back instead of the player's
+  bool check = false;          // every frame, fail on a position or velocity gone NaN or infinite
 };
 
 // Parses the command line. Returns -1 to go on, else the exit code (help shown, bad option).

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/RunReport.h"
+#include "app/SoakCheck.h"
 #include "app/WorldLoader.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
@@ -45,14 +46,35 @@ bool GameRun::Step() {
   const engine::InputFrame input = NextInput();
   recording_.Write(input);
   engine::InputRecording::Apply(engine_, input, replay_.has_value());
+  const Clock::time_point began = Clock::now();
   engine_.Frame(input.deltaTime);
+  const Clock::duration frameTime = Clock::now() - began;
   Present(input);
   ++frame_;
-  return true;
+  Account(frameTime);
+  return checkFailure_.empty();
+}
+
+void GameRun::Account(Clock::duration frameTime) {
+  frameCost_.Add(std::chrono::duration<double, std::milli>(frameTime).count());
+  // After the first frame's start-up the save has been loaded.
+  if (frame_ == 1) progressAtStart_ = ProgressReport();
+  timeline_.AfterFrame(engine_, record_.Get(), frameCost_);
+  if (!options_.check) return;
+  checkFailure_ = SoakCheck::FindNonFinite(engine_.scene());
+  if (!checkFailure_.empty())
+    std::fprintf(stderr, "ledgerunner: frame %lld: %s\n", static_cast<long long>(frame_),
+                 checkFailure_.c_str());
 }
 
 std::string GameRun::Status() {
-  return BuildRunReport(engine_, frame_, Stats()).dump();
+  return Report(Stats()).dump();
+}
+
+nlohmann::json GameRun::Report(const RunStats& stats) {
+  nlohmann::json report = BuildRunReport(engine_, frame_, stats, &timeline_);
+  report["progressAtStart"] = progressAtStart_;
+  return report;
 }
 
 bool GameRun::Start() {
@@ -76,6 +98,7 @@ bool GameRun::Start() {
   if (window_) input.SetScreenSize(window_->width(), window_->height());
 
   LoadWorld(engine_, options_.scene);
+  record_ = engine_.scene().CreateObject("Play Record").AddComponent<PlayRecord>();
   // Found now rather than at quit; the store has said why in the log.
   if (!engine_.System<engine::KeyValueStore>().writable())
     engine::Toasts::Main().Show("Progress cannot be saved");
@@ -199,6 +222,7 @@ void GameRun::SaveNumberedScreenshot() {
 RunStats GameRun::Stats() {
   RunStats stats;
   stats.realSeconds = std::chrono::duration<double>(Clock::now() - start_).count();
+  stats.frameCost = &frameCost_;
   if (auto* renderer = engine_.FindSystem<engine::Renderer>()) {
     stats.rendered = true;
     stats.drawCalls = renderer->stats().drawCalls;
@@ -221,8 +245,8 @@ int GameRun::Finish() {
     std::fprintf(stderr, "ledgerunner: the input recording %s is incomplete\n",
                  options_.recordPath.c_str());
 
-  nlohmann::json report = BuildRunReport(engine_, frame_, stats);
+  nlohmann::json report = Report(stats);
   std::printf("%s\n", SummarizeRun(report).c_str());
   if (!options_.reportPath.empty() && !WriteRunReport(options_.reportPath, report)) return 1;
-  return screenshotFailed_ || !recorded || (!saved && !window_) ? 1 : 0;
+  return screenshotFailed_ || !recorded || (!saved && !window_) || !checkFailure_.empty() ? 1 : 0;
 }

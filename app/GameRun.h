@@ -18,11 +18,14 @@
 #include "app/AppOptions.h"
 #include "app/ControlsOverlay.h"
 #include "app/DesktopControls.h"
+#include "app/FrameCost.h"
 #include "app/Gamepad.h"
 #include "app/RunReport.h"
+#include "app/RunTimeline.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/InputRecording.h"
 #include "engine/platform/Window.h"
+#include "game/core/PlayRecord.h"
 
 class GameRun {
  public:
@@ -52,7 +55,10 @@ class GameRun {
   engine::InputFrame NextInput();
   void Present(const engine::InputFrame& input);
   void SaveNumberedScreenshot();
+  // What the frame just played leaves behind: its cost, the timeline, the soak's check.
+  void Account(Clock::duration frameTime);
   RunStats Stats();
+  nlohmann::json Report(const RunStats& stats);
 
   AppOptions& options_;
   std::optional<engine::InputRecording> replay_;
@@ -63,6 +69,11 @@ class GameRun {
   DesktopControls controls_{engine_};
   std::optional<ControlsOverlay> overlay_;
   engine::InputRecording recording_;
+  engine::Ref<PlayRecord> record_;
+  FrameCost frameCost_;
+  RunTimeline timeline_;
+  nlohmann::json progressAtStart_;
+  std::string checkFailure_;  // the first broken number --check found
 
   bool realTime_ = false;
   bool countsTime_ = false;

@@ -3,12 +3,74 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/FrameCost.h"
+#include "app/RunTimeline.h"
+#include "engine/data/Reflection.h"
+#include "game/combat/Armor.h"
+#include "game/combat/SpecialWeapon.h"
+#include "game/combat/Weapon.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayRecord.h"
+#include "game/items/Inventory.h"
+#include "game/items/InventoryText.h"
+#include "game/items/Item.h"
 #include "game/player/Player.h"
 #include "game/quests/Quest.h"
 #include "game/quests/StoryQuestManager.h"
 
-nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames, const RunStats& stats) {
+namespace {
+
+nlohmann::json PlaySection(const PlayRecord* record) {
+  if (!record) return nullptr;
+  nlohmann::json kills = nlohmann::json::object();
+  for (const auto& [type, count] : record->killsByKind) kills[engine::EnumName(type)] = count;
+  const Player* player = GameManager::instance ? GameManager::instance->player.Get() : nullptr;
+  const StoryQuestManager* story =
+      GameManager::instance ? GameManager::instance->story.Get() : nullptr;
+  return {{"firstZombieSeenSeconds", record->firstZombieSeenSeconds
+                                         ? nlohmann::json(*record->firstZombieSeenSeconds)
+                                         : nlohmann::json()},
+          {"killsByKind", kills},
+          {"deaths", record->deaths},
+          {"level", player ? player->level : 0},
+          {"xp", player ? player->xp : 0},
+          {"itemsPickedUp", record->itemsPickedUp},
+          {"moneyEarned", record->moneyEarned},
+          {"moneySpent", record->moneySpent},
+          {"questsCompletedAt", record->questsCompletedAt},
+          {"storyQuest", story ? story->currentQuest : 0},
+          {"longestWithoutProgressSeconds", record->longestWithoutProgress()},
+          {"longestStillSeconds", record->longestStill()}};
+}
+
+nlohmann::json NameOf(const Item* item) {
+  return item ? nlohmann::json(item->name) : nlohmann::json();
+}
+
+}  // namespace
+
+nlohmann::json ProgressReport() {
+  const Player* player = GameManager::instance ? GameManager::instance->player.Get() : nullptr;
+  if (!player) return nullptr;
+  const StoryQuestManager* story = GameManager::instance->story.Get();
+  nlohmann::json upgrades = nlohmann::json::array();
+  if (player->upgrades)
+    for (const auto& [type, unlocked] : player->upgrades->unlockedUpgrades)
+      if (unlocked) upgrades.push_back(PlayerUpgrades::KeyOf(type));
+  return {{"level", player->level},
+          {"xp", player->xp},
+          {"levelPoints", player->upgrades ? player->upgrades->levelPoints : 0},
+          {"money", player->money},
+          {"storyQuest", story ? story->currentQuest : 0},
+          {"inventory", Inventory::instance ? InventoryText::Write(*Inventory::instance) : ""},
+          {"weapon", NameOf(player->weapon ? player->weapon->item : nullptr)},
+          {"special", NameOf(player->special ? player->special->item : nullptr)},
+          {"armor", NameOf(player->armorSet ? player->armorSet->item : nullptr)},
+          {"upgrades", upgrades}};
+}
+
+nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames, const RunStats& stats,
+                              const RunTimeline* timeline) {
   nlohmann::json report;
   report["frames"] = frames;
   report["gameTime"] = engine.clock().time;
@@ -37,9 +99,16 @@ nlohmann::json BuildRunReport(engine::Engine& engine, int64_t frames, const RunS
   } else {
     report["story"] = nullptr;
   }
+  report["play"] = PlaySection(engine.scene().FindObjectOfType<PlayRecord>());
+  report["progress"] = ProgressReport();
+  report["timeline"] = timeline ? timeline->samples() : nlohmann::json::array();
   nlohmann::json performance = {{"rendered", stats.rendered}, {"realSeconds", stats.realSeconds}};
   performance["framesPerSecond"] =
       stats.realSeconds > 0 ? nlohmann::json(double(frames) / stats.realSeconds) : nlohmann::json();
+  if (stats.frameCost)
+    performance["frameMs"] = {{"mean", stats.frameCost->mean()},
+                              {"p99", stats.frameCost->p99()},
+                              {"worst", stats.frameCost->worst()}};
   if (stats.rendered) {
     performance["drawCalls"] = stats.drawCalls;
     performance["uiDrawCalls"] = stats.uiDrawCalls;

@@ -11,3 +11,7 @@ void GlobalEventManager::SendItemPickedUp(Item* itemPickedUp) {
 void GlobalEventManager::SendItemBuy(Item* itemBought) {
   OnItemBuy.Invoke(itemBought);
 }
+
+void GlobalEventManager::SendItemCrafted(Item* itemCrafted) {
+  OnItemCrafted.Invoke(itemCrafted);
+}

@@ -2,6 +2,7 @@
 
 #include "engine/data/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "game/core/GlobalEventManager.h"
 #include "game/economy/CraftingUI.h"
 #include "game/economy/Recipe.h"
 #include "game/items/Inventory.h"
@@ -40,7 +41,9 @@ void CraftingManager::Craft() {
       inventory->itemsCount.erase(inventory->itemsCount.begin() + index);
     }
   }
-  if (!inventory->Add(*currentRecipe->item, 1)) {
+  if (inventory->Add(*currentRecipe->item, 1)) {
+    GlobalEventManager::SendItemCrafted(currentRecipe->item);
+  } else {
     inventory->items = items;
     inventory->itemsCount = counts;
   }
