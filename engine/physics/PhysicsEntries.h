@@ -44,6 +44,14 @@ inline PhysicsWorld::PairKey KeyOf(const Collider& a, const Collider& b) {
   return x < y ? PhysicsWorld::PairKey{x, y} : PhysicsWorld::PairKey{y, x};
 }
 
+// One transform's own pose, as last taken up.
+struct LocalPose {
+  const Transform* transform = nullptr;
+  Vec3 position{0.0f};
+  Quat rotation = Identity();
+  Vec3 scale{1.0f};
+};
+
 // One collider in the world: its own static or trigger object, or a part of a body's shape.
 struct ColliderEntry {
   PhysicsWorld* world = nullptr;
@@ -63,6 +71,9 @@ struct ColliderEntry {
   Quat rotation = Identity();
   Transform* parent = nullptr;
   uint64_t attachVersion = 0;
+  // The transforms from the collider's up to the root, as the pose and scale were worked out
+  // from them: while none moves, neither does the shape.
+  std::vector<LocalPose> chain;
 };
 
 struct BodyEntry {

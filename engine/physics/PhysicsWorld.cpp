@@ -252,19 +252,51 @@ void OwnPose(const Collider& c, Vec3& position, Quat& rotation) {
   rotation = t.rotation();
 }
 
-// The pose of a collider's shape in its body's frame.
+// The pose of a collider's shape in its body's frame, from the local poses between the two:
+// unlike a difference of world poses it does not wobble with the body's distance from the
+// origin, so a part that stays put keeps its pose to the bit and its compound is left alone.
 void PartPose(const Collider& c, const Rigidbody& rb, Vec3& position, Quat& rotation) {
-  if (&c.gameObject() == &rb.gameObject()) {
-    position = c.shapeCenter() * c.transform().lossyScale();
-    rotation = Identity();
-    return;
+  const Transform& body = rb.transform();
+  position = c.shapeCenter();
+  rotation = Identity();
+  for (const Transform* t = &c.transform(); t && t != &body; t = t->parent()) {
+    position = t->localPosition + t->localRotation * (t->localScale * position);
+    rotation = t->localRotation * rotation;
   }
-  Vec3 worldPosition;
-  Quat worldRotation;
-  OwnPose(c, worldPosition, worldRotation);
-  Quat inverse = glm::inverse(rb.transform().rotation());
-  position = inverse * (worldPosition - rb.transform().position());
-  rotation = glm::normalize(inverse * worldRotation);
+  position *= body.lossyScale();
+  rotation = glm::normalize(rotation);
+}
+
+struct ChainChange {
+  bool pose = false;   // the shape's pose moved: world for its own object, in the body for a part
+  bool scale = false;  // its lossy scale may have changed
+};
+
+// Takes up the local poses from `from` up to the root into `chain`. From `carrier` up (a part's
+// body), only the scales count: the body carries the part along.
+ChainChange TakeUpChain(const Transform& from, const Transform* carrier,
+                        std::vector<LocalPose>& chain) {
+  ChainChange change;
+  size_t i = 0;
+  bool carried = false;
+  for (const Transform* t = &from; t; t = t->parent(), ++i) {
+    carried = carried || t == carrier;
+    if (i == chain.size()) {
+      chain.push_back({});
+      change = {true, true};
+    }
+    LocalPose& seen = chain[i];
+    if (seen.transform != t) change = {true, true};  // put under another parent
+    if (seen.scale != t->localScale) change.scale = true;
+    if (!carried && (seen.position != t->localPosition || seen.rotation != t->localRotation))
+      change.pose = true;
+    seen = {t, t->localPosition, t->localRotation, t->localScale};
+  }
+  if (i != chain.size()) {
+    chain.resize(i);
+    change = {true, true};
+  }
+  return change;
 }
 
 }  // namespace
@@ -325,7 +357,10 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
       Attach(e);
     }
   }
-  Vec3 scale = t.lossyScale();
+  // The centre is part of the shape key, so a shape whose chain stood still has not moved.
+  const ChainChange moved =
+      TakeUpChain(t, e.inBody ? &e.body->rigidbody->transform() : nullptr, e.chain);
+  const Vec3 scale = moved.scale ? t.lossyScale() : e.scale;
   if (c.shapeKey() != e.key || scale != e.scale || c.isTrigger != e.trigger) {
     Detach(e);
     BuildShape(e);
@@ -350,6 +385,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
       e.body->body->setRestitution(e.bounciness);
     }
   }
+  if (!moved.pose && !moved.scale) return;
   Vec3 position;
   Quat rotation;
   if (e.object) {

@@ -1,5 +1,9 @@
 // Rays, sphere casts and overlap spheres against colliders laid out along +Z.
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace engine::testing {
@@ -255,6 +259,88 @@ TEST_F(QueryTest, LayerAndParentChangesAreTakenUpAtTheNextStep) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, vec3::forward, hit, 10, 1 << 6));
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "carried 2 further along";
   EXPECT_EQ(&hit.transform(), &cart.transform());
+}
+
+// A static box at local (0, 0, 5) under Parent under Grand, and a box at local (0, 0, 2) on a
+// kinematic cart: whatever moves along the way, the next step puts the shape where it now is.
+TEST_F(QueryTest, EveryMoveAlongTheTransformsAboveAColliderIsTakenUp) {
+  struct Chain {
+    Transform *grand, *parent, *cart, *arm;
+    BoxCollider *box, *part;
+    Transform* other;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(Chain&);
+    Vec3 box, part;  // where each shape's centre is then
+  } cases[] = {
+      {"nothing", [](Chain&) {}, {0, 0, 5}, {20, 0, 2}},
+      {"grandparent moved",
+       [](Chain& c) {
+         c.grand->localPosition = {3, 0, 0};
+       },
+       {3, 0, 5},
+       {20, 0, 2}},
+      {"parent turned",
+       [](Chain& c) { c.parent->localRotation = Euler(0, 90, 0); },
+       {5, 0, 0},
+       {20, 0, 2}},
+      {"grandparent scaled",
+       [](Chain& c) { c.grand->localScale = Vec3(2); },
+       {0, 0, 10},
+       {20, 0, 2}},
+      {"parent put under another",
+       [](Chain& c) { c.parent->SetParent(c.other, false); },
+       {0, 4, 5},
+       {20, 0, 2}},
+      {"centre moved",
+       [](Chain& c) {
+         c.box->center = {0, 1, 0};
+       },
+       {0, 1, 5},
+       {20, 0, 2}},
+      {"cart gone far",
+       [](Chain& c) {
+         c.cart->localPosition = {5000, 0, 0};
+       },
+       {0, 0, 5},
+       {5000, 0, 2}},
+      {"cart turned",
+       [](Chain& c) { c.cart->localRotation = Euler(0, 90, 0); },
+       {0, 0, 5},
+       {22, 0, 0}},
+      {"cart scaled", [](Chain& c) { c.cart->localScale = Vec3(2); }, {0, 0, 5}, {20, 0, 4}},
+      {"part moved on the cart",
+       [](Chain& c) {
+         c.arm->localPosition = {1, 0, 2};
+       },
+       {0, 0, 5},
+       {21, 0, 2}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Chain c{};
+    c.grand = &Object("Grand", Vec3(0)).transform();
+    c.other = &Object("Other", {0, 4, 0}).transform();
+    c.parent = &scene().CreateObject("Parent", c.grand).transform();
+    c.box = scene().CreateObject("Box", c.parent).AddComponent<BoxCollider>();
+    c.box->transform().localPosition = {0, 0, 5};
+    c.cart = &Object("Cart", {20, 0, 0}).transform();
+    c.cart->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+    c.part = scene().CreateObject("Arm", c.cart).AddComponent<BoxCollider>();
+    c.arm = &c.part->transform();
+    c.arm->localPosition = {0, 0, 2};
+    Frames(2);
+    k.change(c);
+    Frames(2);
+    for (auto [shape, at] : {std::pair{c.box, k.box}, std::pair{c.part, k.part}}) {
+      std::vector<Collider*> found = Physics::OverlapSphere(at, 0.1f);
+      EXPECT_NE(std::find(found.begin(), found.end(), shape), found.end())
+          << shape->name() << " not at " << at.x << " " << at.y << " " << at.z;
+    }
+    for (Transform* t : {c.grand, c.other, c.cart}) Destroy(t->gameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(QueryTest, DisabledAndDestroyedCollidersAreNotThere) {
