@@ -24,6 +24,10 @@ using engine::Vec3;
 namespace {
 constexpr int kEnemyLayerMask = 1 << 6;
 constexpr float kStillVelocitySqr = 1e-10f;
+// The path's end follows the player once it lies this share of the distance away: a turn of
+// under 3 degrees where the zombie runs straight at the player, and a few centimetres at
+// striking distance, while the crowd is spared a corridor move for every step the player takes.
+constexpr float kReaimShare = 0.05f;
 }  // namespace
 
 LR_COMPONENT(DefaultZombie) {
@@ -77,7 +81,7 @@ void DefaultZombie::Update() {
   const bool inSight = d < visionRadius && std::abs(playerPosition.y - position.y) < 1;
 
   if (inSight && d > attackRadius) {
-    Pursue();
+    Pursue(playerPosition, d);
   } else if (inSight) {
     if (Attack(playerPosition)) {
       previousPosition = transform().position();
@@ -91,10 +95,13 @@ void DefaultZombie::Update() {
   previousPosition = transform().position();
 }
 
-void DefaultZombie::Pursue() {
+void DefaultZombie::Pursue(const Vec3& playerPosition, float distanceToPlayer) {
   if (nav) {
     nav->speed = runSpeed;
-    nav->SetDestination(GameManager::instance->player->transform().position());
+    // Without a path (a search that failed, or none yet) it asks again every frame.
+    if (engine::Distance(nav->destination(), playerPosition) > kReaimShare * distanceToPlayer ||
+        !nav->hasPath())
+      nav->SetDestination(playerPosition);
     // Until the agent moves its velocity has no direction to turn to.
     const Vec3 v = nav->velocity();
     if (glm::dot(v, v) >= kStillVelocitySqr) TurnTowards(v);

@@ -58,7 +58,7 @@ class DefaultZombie : public engine::Component {
   virtual void Strike();
 
  private:
-  void Pursue();
+  void Pursue(const engine::Vec3& playerPosition, float distanceToPlayer);
   // True when the frame's work ends here, while a blow is under way.
   bool Attack(const engine::Vec3& playerPosition);
   void Wander();

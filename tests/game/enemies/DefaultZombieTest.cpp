@@ -77,6 +77,33 @@ TEST_F(DefaultZombieTest, PursuesAtRunSpeedAlongTheMeshAroundTheWall) {
   EXPECT_NEAR(fastest, 3.5f, 0.25f);
 }
 
+// A player who strolls off in steps far too small to re-aim for one by one is still caught
+// where the stroll ends, not where it began.
+TEST_F(DefaultZombieTest, CatchesAPlayerWhoStrollsOffInSmallSteps) {
+  struct Stroll {
+    Vec3 step;  // each frame, for 2 s
+  } strolls[] = {{{-0.03f, 0, 0}}, {{0, 0, -0.03f}}, {{0.01f, 0, 0.01f}}};
+  for (const Stroll& s : strolls) {
+    SCOPED_TRACE(testing::Message() << s.step.x << " " << s.step.z);
+    DefaultZombie& z = Place({-10, 0, 10});
+    z.seekVisionRadius = 20;
+    z.pursueVisionRadius = 25;
+    z.runSpeed = 3.5f;
+    Vec3 at(-10, 0, 2);
+    PlayerAt(at);
+    for (int i = 0; i < 120; ++i) {
+      at += s.step;
+      PlayerAt(at);
+      Frame();
+    }
+    Until([&] { return z.isAttacking; }, 6);
+    EXPECT_TRUE(z.isAttacking);
+    EXPECT_LE(Distance(Position(z), at), z.attackRadius + 0.05f);
+    Destroy(z.gameObject());
+    Frame();
+  }
+}
+
 TEST_F(DefaultZombieTest, StrikesOncePerCooldownWhileThePlayerStaysInReach) {
   DefaultZombie& z = Place({-8, 0, 8});
   PlayerAt({-8, 0, 9});  // 1 away; the common zombie strikes from 1.1
