@@ -118,6 +118,7 @@ void ScreenTaps::Drag(Vec2 from, Vec2 to, int moves) {
   for (int i = 1; i <= moves; ++i)
     pending_.push_back(
         {InputEvent::Kind::TouchMove, finger_, from + (to - from) * (float(i) / float(moves))});
+  pending_.push_back({InputEvent::Kind::TouchMove, finger_, to});
   pending_.push_back({InputEvent::Kind::TouchEnd, finger_, to});
 }
 

@@ -7,8 +7,8 @@
 //   if (auto at = ScreenTaps::TapPoint(*ScreenTaps::FindByText(scene, "Craft"))) taps.Tap(*at);
 //   ...each frame: if (taps.busy()) taps.Step(input);
 //
-// A tap is down one frame and up the next; a drag is down, a few moves and up, so that the
-// event system sees a press, a drag past its threshold and a drop.
+// A tap is down one frame and up the next; a drag is down, a few moves, a still frame and up,
+// so that the event system sees a press, a drag past its threshold and a drop.
 
 #include <deque>
 #include <optional>
@@ -59,7 +59,8 @@ class ScreenTaps {
   void Tap(engine::Vec2 at);
   // Two taps on successive frames, well inside the window of a double tap.
   void DoubleTap(engine::Vec2 at);
-  // Down at `from`, `moves` steps to `to`, up there.
+  // Down at `from`, `moves` steps to `to`, a frame held still there (a scroll view stops
+  // rather than glide on), up.
   void Drag(engine::Vec2 from, engine::Vec2 to, int moves = kDragMoves);
   // Taps the element where it can be reached; false when it cannot.
   bool Tap(engine::RectTransform& element);

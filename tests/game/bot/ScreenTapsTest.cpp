@@ -171,7 +171,7 @@ TEST_F(ScreenTapsTest, ADragCarriesOneElementOntoAnother) {
 
   ScreenTaps taps;
   ASSERT_TRUE(taps.Drag(item, target, 4));
-  EXPECT_EQ(Play(taps), 6) << "down, four moves, up";
+  EXPECT_EQ(Play(taps), 7) << "down, four moves, a still frame, up";
   EXPECT_EQ(drop->dropped, "Medkit");
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+// A bot task at one of the game's screens: it opens the screen as a player does (a tap on its
+// HUD button, or a walk into its counter), works it through taps and drags, closes it with
+// its close button and is over once the screen is gone. Every gesture waits for the screen
+// to stand still first (screens grow in, icons fly home, pages glide), so that a touch lands
+// where the element really is. A screen that will not open, or work that runs too long, ends
+// the task with the screen closed rather than leave the bot standing at it.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "game/bot/BotTask.h"
+#include "game/bot/ScreenTaps.h"
+
+class ScreenTask : public BotTask {
+ public:
+  // Frames a task may take to open its screen, and to work it.
+  static constexpr int kOpenFrames = 900;
+  static constexpr int kWorkFrames = 5400;
+
+  bool Step(engine::Engine& engine, float deltaTime, std::vector<engine::InputEvent>& input) final;
+
+  // The screen never opened, or the work ran out of time.
+  bool gaveUp() const { return gaveUp_; }
+
+ protected:
+  // The screen is open and takes taps.
+  virtual bool IsOpen() const = 0;
+  // The screen is still drawn, also while it shrinks away.
+  virtual bool IsShown() const { return IsOpen(); }
+  // The screen's root, where its close button is looked for.
+  virtual engine::GameObject* Screen() const = 0;
+  // One frame's try at opening the screen (a tap queued on taps(), a push of the stick);
+  // false when it cannot be opened from here.
+  virtual bool Open(std::vector<engine::InputEvent>& input) = 0;
+  // Queues the next gesture on the open screen; false once there is nothing left to do.
+  virtual bool Act() = 0;
+
+  ScreenTaps& taps() { return taps_; }
+  engine::Engine& engine() { return *engine_; }
+  // Brings an element inside a scroll view into sight with a drag on the view; false when it
+  // is in no scroll view or already in sight.
+  bool ScrollTo(engine::RectTransform& element);
+  // Drags `element` onto `target`, scrolling it into sight first; false when neither can be
+  // done.
+  bool Carry(engine::RectTransform& element, engine::RectTransform& target);
+  // A push of the stick that walks the player straight toward `target` (the stick turns with
+  // the player's root, which the look turns).
+  static engine::InputEvent WalkToward(const engine::Vec3& target);
+
+ private:
+  enum class Phase { Opening, Working, Closing, Done };
+  // The screen stood still since the frame before.
+  bool Settled();
+
+  ScreenTaps taps_;
+  engine::Engine* engine_ = nullptr;
+  Phase phase_ = Phase::Opening;
+  int frames_ = 0;
+  int phaseFrames_ = 0;
+  int stillFor_ = 0;
+  bool walking_ = false;
+  bool backDown_ = false;
+  bool gaveUp_ = false;
+  std::optional<uint64_t> lastLayout_;
+};
