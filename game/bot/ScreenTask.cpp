@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/KeyCode.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/GameManager.h"
@@ -42,6 +44,21 @@ uint64_t LayoutOf(engine::GameObject& screen) {
 
 }  // namespace
 
+bool ScreenTask::IsOpen() const {
+  engine::ModalScreen* modal = Modal();
+  return modal && modal->isOpen();
+}
+
+bool ScreenTask::IsShown() const {
+  engine::ModalScreen* modal = Modal();
+  return modal && modal->isShown();
+}
+
+engine::GameObject* ScreenTask::Screen() const {
+  engine::ModalScreen* modal = Modal();
+  return modal ? &modal->gameObject() : nullptr;
+}
+
 InputEvent ScreenTask::WalkToward(const engine::Vec3& target) {
   Player* player = GameManager::instance ? GameManager::instance->player.Get() : nullptr;
   PlayerController* controller = player ? player->controller.Get() : nullptr;
@@ -52,6 +69,13 @@ InputEvent ScreenTask::WalkToward(const engine::Vec3& target) {
   const engine::Vec2 push{glm::dot(to, root.right()), glm::dot(to, root.forward())};
   const float length = glm::length(push);
   return Stick(length > 1e-3f ? push / length : engine::Vec2(0.0f));
+}
+
+InputEvent ScreenTask::WalkInto(const engine::GameObject& object) {
+  engine::Vec3 target = object.transform().position();
+  for (auto* box : object.GetComponents<engine::BoxCollider>())
+    if (box->isTrigger) target = object.transform().TransformPoint(box->center);
+  return WalkToward(target);
 }
 
 bool ScreenTask::Settled() {

@@ -15,6 +15,10 @@
 #include "game/bot/BotTask.h"
 #include "game/bot/ScreenTaps.h"
 
+namespace engine {
+class ModalScreen;
+}
+
 class ScreenTask : public BotTask {
  public:
   // Frames a task may take to open its screen, and to work it.
@@ -27,12 +31,14 @@ class ScreenTask : public BotTask {
   bool gaveUp() const { return gaveUp_; }
 
  protected:
+  // The screen's modal frame, for the screens that have one: it answers the next three.
+  virtual engine::ModalScreen* Modal() const { return nullptr; }
   // The screen is open and takes taps.
-  virtual bool IsOpen() const = 0;
+  virtual bool IsOpen() const;
   // The screen is still drawn, also while it shrinks away.
-  virtual bool IsShown() const { return IsOpen(); }
+  virtual bool IsShown() const;
   // The screen's root, where its close button is looked for.
-  virtual engine::GameObject* Screen() const = 0;
+  virtual engine::GameObject* Screen() const;
   // One frame's try at opening the screen (a tap queued on taps(), a push of the stick);
   // false when it cannot be opened from here.
   virtual bool Open(std::vector<engine::InputEvent>& input) = 0;
@@ -50,6 +56,8 @@ class ScreenTask : public BotTask {
   // A push of the stick that walks the player straight toward `target` (the stick turns with
   // the player's root, which the look turns).
   static engine::InputEvent WalkToward(const engine::Vec3& target);
+  // The same toward the middle of the object's trigger volume (a counter, a station).
+  static engine::InputEvent WalkInto(const engine::GameObject& object);
 
  private:
   enum class Phase { Opening, Working, Closing, Done };

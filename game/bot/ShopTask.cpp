@@ -4,7 +4,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalScreen.h"
 #include "game/bot/BotNeeds.h"
@@ -30,19 +29,9 @@ engine::RectTransform* IconOf(ShopSlot& slot) {
 
 }  // namespace
 
-bool ShopTask::IsOpen() const {
+engine::ModalScreen* ShopTask::Modal() const {
   ShopUI* screen = ShopUI::Main();
-  return screen && screen->ui && screen->ui->isOpen();
-}
-
-bool ShopTask::IsShown() const {
-  ShopUI* screen = ShopUI::Main();
-  return screen && screen->ui && screen->ui->isShown();
-}
-
-engine::GameObject* ShopTask::Screen() const {
-  ShopUI* screen = ShopUI::Main();
-  return screen ? &screen->gameObject() : nullptr;
+  return screen ? screen->ui.Get() : nullptr;
 }
 
 bool ShopTask::Open(std::vector<engine::InputEvent>& input) {
@@ -56,11 +45,7 @@ bool ShopTask::Open(std::vector<engine::InputEvent>& input) {
     }
   }
   if (!shop_) return false;
-  // The middle of the counter's trigger volume.
-  engine::Vec3 target = shop_->transform().position();
-  for (auto* box : shop_->gameObject().GetComponents<engine::BoxCollider>())
-    if (box->isTrigger) target = shop_->transform().TransformPoint(box->center);
-  input.push_back(WalkToward(target));
+  input.push_back(WalkInto(shop_->gameObject()));
   return true;
 }
 

@@ -25,9 +25,7 @@ class ShopTask : public ScreenTask {
   int bought() const { return bought_; }
 
  protected:
-  bool IsOpen() const override;
-  bool IsShown() const override;
-  engine::GameObject* Screen() const override;
+  engine::ModalScreen* Modal() const override;
   bool Open(std::vector<engine::InputEvent>& input) override;
   bool Act() override;
 
