@@ -102,6 +102,20 @@ bool BotNeeds::IsBetterGear(const Item& item) {
   return better;
 }
 
+bool BotNeeds::BeatsEquipped(const Item& item) {
+  Player* player = ThePlayer();
+  const int strength = Strength(item);
+  if (!player || strength < 0) return false;
+  if (item.itemType() == ItemType::ARMOR) {
+    const Item* worn = player->armorSet ? player->armorSet->item : nullptr;
+    return !worn || strength > Strength(*worn);
+  }
+  const Weapon* held = player->weapon && player->weapon->item ? player->weapon.Get() : nullptr;
+  const Weapon* weapon = WeaponOf(item);
+  if (!held) return weapon && weapon->isMelee;  // empty hands take up a melee weapon first
+  return weapon && weapon->weaponType == held->weaponType && strength > held->damage;
+}
+
 int BotNeeds::HealUnits() {
   Inventory* inventory = Inventory::instance;
   if (!inventory) return 0;

@@ -26,6 +26,9 @@ class BotNeeds {
   // A weapon that hits harder than every one of its kind it has (melee against melee, a gun
   // against the same gun), or an armor set that protects more than the one it wears.
   static bool IsBetterGear(const Item& item);
+  // Stronger than what is held or worn in its place now (a weapon against the held one of
+  // its kind; anything against empty hands or no armor).
+  static bool BeatsEquipped(const Item& item);
   // The gear's strength: a weapon's damage, an armor set's armor; -1 for anything else.
   static int Strength(const Item& item);
 
