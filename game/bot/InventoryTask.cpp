@@ -53,11 +53,13 @@ bool InventoryTask::HealthIsLow() {
 
 bool InventoryTask::Open(std::vector<engine::InputEvent>&) {
   if (sinceTap_-- > 0) return true;
+  if (openTaps_ >= 3) return false;
+  // The button may still be growing in: it is waited for.
   engine::RectTransform* button = ScreenTaps::FindByName(engine().scene(), "Inventory Button");
-  if (!button || openTaps_ >= 3) return false;
+  if (!button || !taps().Tap(*button)) return true;
   ++openTaps_;
   sinceTap_ = kOpenRetryFrames;
-  return taps().Tap(*button);
+  return true;
 }
 
 void InventoryTask::TakeStock() {
