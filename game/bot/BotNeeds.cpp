@@ -28,10 +28,6 @@ bool Same(const Item* a, const Item& b) {
   return a && a->name == b.name;
 }
 
-Player* ThePlayer() {
-  return GameManager::instance ? GameManager::instance->player.Get() : nullptr;
-}
-
 StoryQuestManager* Story() {
   return GameManager::instance ? GameManager::instance->story.Get() : nullptr;
 }
@@ -48,7 +44,7 @@ const Armor* ArmorOf(const Item& item) {
 // The gear of the same slot and kind it holds or wears now and carries in its list.
 template <class Visit>
 void ForEachOwnedGear(Visit&& visit) {
-  if (Player* player = ThePlayer()) {
+  if (Player* player = BotNeeds::ThePlayer()) {
     if (player->weapon && player->weapon->item) visit(*player->weapon->item);
     if (player->armorSet && player->armorSet->item) visit(*player->armorSet->item);
   }
@@ -70,6 +66,10 @@ bool UsedByKnownRecipe(const Item& item) {
 }
 
 }  // namespace
+
+Player* BotNeeds::ThePlayer() {
+  return GameManager::instance ? GameManager::instance->player.Get() : nullptr;
+}
 
 const Weapon* BotNeeds::WeaponOf(const Item& item) {
   const auto* weapon = dynamic_cast<const ItemWeapon*>(&item);

@@ -6,6 +6,7 @@
 #include "game/combat/Weapon.h"
 
 class Item;
+class Player;
 
 class BotNeeds {
  public:
@@ -32,6 +33,8 @@ class BotNeeds {
   // The gear's strength: a weapon's damage, an armor set's armor; -1 for anything else.
   static int Strength(const Item& item);
 
+  // The player the bot plays, or null before the world is up.
+  static Player* ThePlayer();
   static int HealUnits();
   // It holds or carries a gun of this kind.
   static bool HasGun(Weapon::WeaponType kind);

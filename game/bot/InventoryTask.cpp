@@ -14,20 +14,13 @@
 
 namespace {
 
-// Frames between taps on the bag button while the screen does not open.
-constexpr int kOpenRetryFrames = 60;
-
-Player* ThePlayer() {
-  return GameManager::instance ? GameManager::instance->player.Get() : nullptr;
-}
-
 const Item* HeldWeapon() {
-  Player* player = ThePlayer();
+  Player* player = BotNeeds::ThePlayer();
   return player && player->weapon ? player->weapon->item : nullptr;
 }
 
 const Item* WornArmor() {
-  Player* player = ThePlayer();
+  Player* player = BotNeeds::ThePlayer();
   return player && player->armorSet ? player->armorSet->item : nullptr;
 }
 
@@ -47,23 +40,16 @@ engine::ModalScreen* InventoryTask::Modal() const {
 }
 
 bool InventoryTask::HealthIsLow() {
-  Player* player = ThePlayer();
+  Player* player = BotNeeds::ThePlayer();
   return player && player->health <= player->maxHealth * kLowHealth;
 }
 
 bool InventoryTask::Open(std::vector<engine::InputEvent>&) {
-  if (sinceTap_-- > 0) return true;
-  if (openTaps_ >= 3) return false;
-  // The button may still be growing in: it is waited for.
-  engine::RectTransform* button = ScreenTaps::FindByName(engine().scene(), "Inventory Button");
-  if (!button || !taps().Tap(*button)) return true;
-  ++openTaps_;
-  sinceTap_ = kOpenRetryFrames;
-  return true;
+  return TapHudButton("Inventory Button");
 }
 
 void InventoryTask::TakeStock() {
-  Player* player = ThePlayer();
+  Player* player = BotNeeds::ThePlayer();
   if (!player) return;
   if (counting_) {
     if (player->health > lastHealth_) ++healed_;
@@ -77,7 +63,7 @@ void InventoryTask::TakeStock() {
 
 InventorySlot* InventoryTask::BestHeal() {
   InventoryUI* screen = Ui();
-  Player* player = ThePlayer();
+  Player* player = BotNeeds::ThePlayer();
   if (!screen || !player) return nullptr;
   const int missing = player->maxHealth - player->health;
   InventorySlot* best = nullptr;

@@ -37,8 +37,6 @@ class InventoryTask : public ScreenTask {
   void TakeStock();
 
   std::map<std::string, int> tries_;
-  int openTaps_ = 0;
-  int sinceTap_ = 0;
   int healed_ = 0;
   int equipped_ = 0;
   int lastHealth_ = -1;

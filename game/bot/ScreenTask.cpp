@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/KeyCode.h"
@@ -24,6 +25,9 @@ constexpr int kSettleFrames = 120;
 // Frames after a tap on the close button before the next try; after the last, Back.
 constexpr int kCloseRetryFrames = 90;
 constexpr int kCloseTaps = 3;
+// Taps on a HUD button that should open the screen, and the frames between them.
+constexpr int kHudTaps = 3;
+constexpr int kHudRetryFrames = 60;
 
 InputEvent Stick(engine::Vec2 push) {
   return {InputEvent::Kind::Stick, 0, push};
@@ -76,6 +80,16 @@ InputEvent ScreenTask::WalkInto(const engine::GameObject& object) {
   for (auto* box : object.GetComponents<engine::BoxCollider>())
     if (box->isTrigger) target = object.transform().TransformPoint(box->center);
   return WalkToward(target);
+}
+
+bool ScreenTask::TapHudButton(const char* name) {
+  if (sinceHudTap_-- > 0) return true;
+  if (hudTaps_ >= kHudTaps) return false;
+  engine::RectTransform* button = ScreenTaps::FindByName(engine().scene(), name);
+  if (!button || !taps_.Tap(*button)) return true;
+  ++hudTaps_;
+  sinceHudTap_ = kHudRetryFrames;
+  return true;
 }
 
 bool ScreenTask::Settled() {

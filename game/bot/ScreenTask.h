@@ -58,6 +58,10 @@ class ScreenTask : public BotTask {
   static engine::InputEvent WalkToward(const engine::Vec3& target);
   // The same toward the middle of the object's trigger volume (a counter, a station).
   static engine::InputEvent WalkInto(const engine::GameObject& object);
+  // Opening by a HUD button of that name: a tap, another after a while if the screen does
+  // not open, a few at most; a button still growing in is waited for. False once the taps
+  // are used up.
+  bool TapHudButton(const char* name);
 
  private:
   enum class Phase { Opening, Working, Closing, Done };
@@ -72,6 +76,8 @@ class ScreenTask : public BotTask {
   int stillFor_ = 0;
   bool walking_ = false;
   bool backDown_ = false;
+  int hudTaps_ = 0;
+  int sinceHudTap_ = 0;
   bool gaveUp_ = false;
   std::optional<uint64_t> lastLayout_;
 };

@@ -18,10 +18,6 @@
 
 namespace {
 
-Player* ThePlayer() {
-  return GameManager::instance ? GameManager::instance->player.Get() : nullptr;
-}
-
 engine::RectTransform* IconOf(ShopSlot& slot) {
   if (!slot.icon || !slot.gameObject().activeInHierarchy()) return nullptr;
   return ScreenTaps::Shown(slot.icon->gameObject());
@@ -35,7 +31,7 @@ engine::ModalScreen* ShopTask::Modal() const {
 }
 
 bool ShopTask::Open(std::vector<engine::InputEvent>& input) {
-  Player* player = ThePlayer();
+  Player* player = BotNeeds::ThePlayer();
   if (!player) return false;
   if (!shop_) {
     float nearest = std::numeric_limits<float>::max();
@@ -50,7 +46,7 @@ bool ShopTask::Open(std::vector<engine::InputEvent>& input) {
 }
 
 void ShopTask::TakeStock() {
-  Player* player = ThePlayer();
+  Player* player = BotNeeds::ThePlayer();
   if (!player) return;
   if (lastMoney_ >= 0 && player->money != lastMoney_) ++(lastWasSale_ ? sold_ : bought_);
   lastMoney_ = player->money;
@@ -70,7 +66,7 @@ ShopSlot* ShopTask::NextSale() {
 
 ShopSlot* ShopTask::NextPurchase() {
   ShopUI* screen = ShopUI::Main();
-  Player* player = ThePlayer();
+  Player* player = BotNeeds::ThePlayer();
   Inventory* inventory = Inventory::instance;
   if (!screen || !player || !inventory || inventory->IsFull()) return nullptr;
   // The most urgent deal it can pay for; the first in the stock among equals.

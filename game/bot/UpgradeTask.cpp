@@ -14,8 +14,6 @@ using UpgradeType = PlayerUpgrades::UpgradeType;
 
 namespace {
 
-// Frames between taps on the level-up button while the tree does not open.
-constexpr int kOpenRetryFrames = 60;
 // Gestures on one open tree before the bot gives up (a tap or swipe that misses).
 constexpr int kGestures = 80;
 
@@ -129,14 +127,7 @@ engine::GameObject* UpgradeTask::Screen() const {
 bool UpgradeTask::Open(std::vector<engine::InputEvent>&) {
   PlayerUpgrades* upgrades = Upgrades();
   if (!upgrades || upgrades->levelPoints <= 0) return false;
-  if (sinceTap_-- > 0) return true;
-  if (openTaps_ >= 3) return false;
-  // The button may still be growing in: it is waited for.
-  engine::RectTransform* button = ScreenTaps::FindByName(engine().scene(), "Level Up Button");
-  if (!button || !taps().Tap(*button)) return true;
-  ++openTaps_;
-  sinceTap_ = kOpenRetryFrames;
-  return true;
+  return TapHudButton("Level Up Button");
 }
 
 UpgradeType UpgradeTask::Next() const {

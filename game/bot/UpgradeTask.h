@@ -40,8 +40,6 @@ class UpgradeTask : public ScreenTask {
   bool SwipeTo(engine::RectTransform& element);
 
   std::vector<UpgradeType> priority_;
-  int openTaps_ = 0;
-  int sinceTap_ = 0;
   int startPoints_ = -1;
   int gestures_ = 0;
 };
