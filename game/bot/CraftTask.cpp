@@ -39,6 +39,13 @@ CraftingUI* CraftTask::Ui() {
   return station ? station->craftingUI.Get() : nullptr;
 }
 
+bool CraftTask::HasWork() {
+  CraftingManager* station = Station();
+  if (!station) return false;
+  return std::any_of(station->recipes.begin(), station->recipes.end(),
+                     [](const Recipe* r) { return r && HasMaterials(*r) && Worth(*r); });
+}
+
 bool CraftTask::HasMaterials(const Recipe& recipe) {
   Inventory* inventory = Inventory::instance;
   if (!inventory || recipe.materials.size() != recipe.materialsCount.size()) return false;

@@ -19,6 +19,9 @@ class CraftTask : public ScreenTask {
   // Taps of one recipe's craft button before the bot gives the recipe up.
   static constexpr int kTries = 12;
 
+  // Whether a visit to the station would craft anything, as things stand.
+  static bool HasWork();
+
   int crafted() const { return crafted_; }
 
   // The inventory holds every material of the recipe in its count.

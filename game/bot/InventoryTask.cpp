@@ -1,5 +1,7 @@
 #include "game/bot/InventoryTask.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/bot/BotNeeds.h"
@@ -37,6 +39,14 @@ InventoryUI* InventoryTask::Ui() {
 engine::ModalScreen* InventoryTask::Modal() const {
   InventoryUI* screen = Ui();
   return screen ? screen->modal.Get() : nullptr;
+}
+
+bool InventoryTask::HasWork() {
+  Inventory* inventory = Inventory::instance;
+  if (!inventory) return false;
+  const bool heal = HealthIsLow() && BotNeeds::HealUnits() > 0;
+  return heal || std::any_of(inventory->items.begin(), inventory->items.end(),
+                             [](Item* item) { return item && BotNeeds::BeatsEquipped(*item); });
 }
 
 bool InventoryTask::HealthIsLow() {

@@ -17,6 +17,9 @@ class InventoryTask : public ScreenTask {
  public:
   static constexpr int kTries = 4;  // of one item before the bot gives it up
 
+  // Whether opening the bag would heal or equip anything, as things stand.
+  static bool HasWork();
+
   int healed() const { return healed_; }
   int equipped() const { return equipped_; }
 

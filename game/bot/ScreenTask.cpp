@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,7 +13,7 @@
 #include "engine/ui/ModalScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/core/GameManager.h"
+#include "game/bot/BotNeeds.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 
@@ -33,6 +34,7 @@ InputEvent Stick(engine::Vec2 push) {
   return {InputEvent::Kind::Stick, 0, push};
 }
 
+// Where every element of the screen stands, folded into one number (FNV-1a).
 uint64_t LayoutOf(engine::GameObject& screen) {
   uint64_t print = 1469598103934665603ull;
   auto mix = [&](float f) { print = (print ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull; };
@@ -64,7 +66,7 @@ engine::GameObject* ScreenTask::Screen() const {
 }
 
 InputEvent ScreenTask::WalkToward(const engine::Vec3& target) {
-  Player* player = GameManager::instance ? GameManager::instance->player.Get() : nullptr;
+  Player* player = BotNeeds::ThePlayer();
   PlayerController* controller = player ? player->controller.Get() : nullptr;
   if (!controller) return Stick({0, 0});
   const engine::Transform& root = controller->transform();

@@ -25,6 +25,20 @@ engine::RectTransform* IconOf(ShopSlot& slot) {
 
 }  // namespace
 
+bool ShopTask::HasWork(const ShopManager& shop) {
+  Player* player = BotNeeds::ThePlayer();
+  Inventory* inventory = Inventory::instance;
+  if (!player || !inventory) return false;
+  for (const Item* item : inventory->items)
+    if (item && BotNeeds::Spare(*item)) return true;
+  if (inventory->IsFull()) return false;
+  for (const Deal* deal : shop.deals)
+    if (deal && deal->item && deal->price <= player->money &&
+        BotNeeds::Wants(*deal->item, deal->count))
+      return true;
+  return false;
+}
+
 engine::ModalScreen* ShopTask::Modal() const {
   ShopUI* screen = ShopUI::Main();
   return screen ? screen->ui.Get() : nullptr;

@@ -21,6 +21,9 @@ class ShopTask : public ScreenTask {
   // The counter to walk into when the screen is not open yet; none: the nearest.
   explicit ShopTask(ShopManager* shop = nullptr) : shop_(shop) {}
 
+  // Whether a visit to this counter would sell or buy anything, as things stand.
+  static bool HasWork(const ShopManager& shop);
+
   int sold() const { return sold_; }
   int bought() const { return bought_; }
 

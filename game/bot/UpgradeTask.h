@@ -21,6 +21,9 @@ class UpgradeTask : public ScreenTask {
   explicit UpgradeTask(std::vector<UpgradeType> priority = DefaultPriority())
       : priority_(std::move(priority)) {}
 
+  // Whether there are points waiting and an upgrade of the priority to spend one on.
+  bool HasWork() const { return Next() != UpgradeType::None; }
+
   // Level points spent so far.
   int spent() const;
 

@@ -31,12 +31,14 @@ TEST_P(CraftTaskTest, CraftsBandagesFromClothWhileItsHealingRunsLow) {
   engine::Physics::SyncTransforms();
   Seconds(0.2);
 
+  EXPECT_EQ(CraftTask::HasWork(), c.crafted > 0);
   CraftTask task;
   Run(task);
   EXPECT_FALSE(task.gaveUp());
   EXPECT_EQ(task.crafted(), c.crafted);
   EXPECT_EQ(Units("Bandage"), c.bandages + c.crafted);
   EXPECT_EQ(Units("Cloth"), c.clothLeft);
+  EXPECT_FALSE(CraftTask::HasWork());
   EXPECT_FALSE(station.craftingUI->ui->isShown());
   EXPECT_FALSE(Pause::paused);
 }

@@ -30,6 +30,7 @@ TEST_P(InventoryTaskHealing, UsesAMedkitWhileHealthIsAtHalfOrBelow) {
   player().health = c.health;
   player().regeneration = player().regenerationRate;  // no point regained meanwhile
   const int medkits = Units("Medkit");
+  EXPECT_EQ(InventoryTask::HasWork(), c.medkitsUsed > 0);
 
   InventoryTask task;
   Run(task);
@@ -37,6 +38,7 @@ TEST_P(InventoryTaskHealing, UsesAMedkitWhileHealthIsAtHalfOrBelow) {
   EXPECT_EQ(Units("Medkit"), medkits - c.medkitsUsed);
   EXPECT_EQ(task.healed(), c.medkitsUsed);
   EXPECT_EQ(player().health, c.healthAfter);
+  EXPECT_FALSE(InventoryTask::HasWork());
   EXPECT_FALSE(ScreenShown());
   EXPECT_FALSE(Pause::paused);
 }
@@ -52,9 +54,11 @@ TEST_F(InventoryTaskTest, EquipsAHeavierMeleeWeaponAndStrongerArmor) {
   ASSERT_EQ(player().weapon->item->name, "Machete");
   ASSERT_EQ(player().armorSet->item->name, "Leather Jacket");
 
+  EXPECT_TRUE(InventoryTask::HasWork());
   InventoryTask task;
   Run(task);
   EXPECT_FALSE(task.gaveUp());
+  EXPECT_FALSE(InventoryTask::HasWork());
   EXPECT_EQ(task.equipped(), 2);
   EXPECT_EQ(player().weapon->item->name, "Sledgehammer");
   EXPECT_EQ(player().armorSet->item->name, "Riot Gear");

@@ -42,6 +42,7 @@ TEST_F(ShopTaskForTheMedkit, WalksInBuysTheStorysMedkitAndHealingAndCloses) {
   const int money = player().money;
   const int medkits = Units("Medkit");
   ShopTask task;  // the nearest counter is the general store
+  EXPECT_TRUE(ShopTask::HasWork(store));
 
   Run(task);
   EXPECT_FALSE(task.gaveUp());
@@ -53,6 +54,7 @@ TEST_F(ShopTaskForTheMedkit, WalksInBuysTheStorysMedkitAndHealingAndCloses) {
   EXPECT_EQ(Units("Bandage"), 1);
   EXPECT_EQ(player().money, money - Price("deals/medkit.json") - Price("deals/bandage.json"));
   EXPECT_EQ(task.bought(), 2);
+  EXPECT_FALSE(ShopTask::HasWork(store)) << "nothing left it needs or can pay for";
   EXPECT_FALSE(ScreenShown());
   EXPECT_FALSE(Pause::paused);
 }

@@ -28,12 +28,14 @@ TEST_P(UpgradeTaskTest, SpendsTheWaitingPointsAlongItsPriority) {
   ASSERT_EQ(upgrades().levelPoints, c.points);
 
   UpgradeTask task = c.priority.empty() ? UpgradeTask() : UpgradeTask(c.priority);
+  EXPECT_EQ(task.HasWork(), !c.unlocked.empty());
   Run(task);
   EXPECT_FALSE(task.gaveUp());
   EXPECT_EQ(task.spent(), static_cast<int>(c.unlocked.size()));
   for (UpgradeType type : c.unlocked)
     EXPECT_TRUE(upgrades().IsUpgradeUnlocked(type)) << static_cast<int>(type);
   EXPECT_EQ(upgrades().levelPoints, c.points - static_cast<int>(c.unlocked.size()));
+  EXPECT_FALSE(task.HasWork());
   EXPECT_FALSE(TreeShown());
   EXPECT_FALSE(Pause::paused);
 }
