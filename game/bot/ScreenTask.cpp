@@ -1,8 +1,9 @@
 #include "game/bot/ScreenTask.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -37,7 +38,11 @@ InputEvent Stick(engine::Vec2 push) {
 // Where every element of the screen stands, folded into one number (FNV-1a).
 uint64_t LayoutOf(engine::GameObject& screen) {
   uint64_t print = 1469598103934665603ull;
-  auto mix = [&](float f) { print = (print ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull; };
+  auto mix = [&](float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);  // the web build's library has no std::bit_cast
+    print = (print ^ bits) * 1099511628211ull;
+  };
   for (auto* rect : screen.GetComponentsInChildren<engine::RectTransform>()) {
     const engine::Rect r = rect->GetScreenRect();
     mix(r.min.x);
