@@ -190,6 +190,8 @@ bool ScreenTask::Step(engine::Engine& engine, float, std::vector<InputEvent>& in
 
     case Phase::Closing: {
       if (!IsShown()) {
+        // An ending task adds nothing: a key still to lift goes this frame, the end the next.
+        if (!input.empty()) return true;
         enter(Phase::Done);
         return false;
       }

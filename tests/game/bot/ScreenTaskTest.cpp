@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DragIcon.h"
 #include "engine/ui/RectMask2D.h"
@@ -20,6 +21,14 @@ struct Target : engine::Component, engine::IDropHandler {
   std::string dropped;
   void OnDrop(engine::PointerEventData& e) override {
     if (auto* icon = engine::DragIcon::Dragged(e)) dropped = icon->name();
+  }
+};
+
+// Closes the screen on the phone's back gesture, as the game's screens do.
+struct BackCloses : engine::Component {
+  bool* closed = nullptr;
+  void Update() override {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Back)) *closed = true;
   }
 };
 
@@ -70,6 +79,8 @@ class ScreenTaskTest : public ::testing::Test {
     RectTransform& close = ui.Element("Close Button", {500, 250}, {80, 80});
     close.gameObject().AddComponent<engine::Button>()->onClick.AddListener(
         [this] { task.closed = true; });
+    closeButton = &close.gameObject();
+    ui.root().gameObject().AddComponent<BackCloses>()->closed = &task.closed;
     ui.Frame();
   }
 
@@ -77,7 +88,10 @@ class ScreenTaskTest : public ::testing::Test {
     int frames = 0;
     for (; frames < 3000; ++frames) {
       std::vector<engine::InputEvent> events;
-      if (!task.Step(ui.engine, 1 / 60.f, events)) break;
+      if (!task.Step(ui.engine, 1 / 60.f, events)) {
+        EXPECT_TRUE(events.empty()) << "a task that is over adds no input";
+        break;
+      }
       for (const engine::InputEvent& e : events) ui.input.Apply(e);
       ui.Frame();
     }
@@ -86,6 +100,7 @@ class ScreenTaskTest : public ::testing::Test {
 
   engine::testing::UiWorld ui{{1280, 720}, {1280, 720}};
   CarryTask task;
+  engine::GameObject* closeButton = nullptr;
 };
 
 TEST_F(ScreenTaskTest, ScrollsAnElementOutOfSightIntoViewBeforeCarryingIt) {
@@ -93,6 +108,14 @@ TEST_F(ScreenTaskTest, ScrollsAnElementOutOfSightIntoViewBeforeCarryingIt) {
   Run();
   EXPECT_EQ(task.target->GetComponent<Target>()->dropped, "Icon 7");
   EXPECT_TRUE(task.closed) << "closed with its close button";
+  EXPECT_FALSE(task.gaveUp());
+}
+
+TEST_F(ScreenTaskTest, WithoutACloseButtonTheBackGestureClosesTheScreen) {
+  closeButton->SetActive(false);
+  Run();
+  EXPECT_TRUE(task.closed);
+  EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::Back)) << "the key is let go";
   EXPECT_FALSE(task.gaveUp());
 }
 

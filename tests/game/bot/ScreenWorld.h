@@ -40,7 +40,10 @@ class ScreenWorld : public ShippedWorld {
     int frames = 0;
     for (;;) {
       std::vector<engine::InputEvent> events;
-      if (!task.Step(engine, support::kFrameSeconds, events)) break;
+      if (!task.Step(engine, support::kFrameSeconds, events)) {
+        EXPECT_TRUE(events.empty()) << "a task that is over adds no input";
+        break;
+      }
       for (const engine::InputEvent& e : events) input.Apply(e);
       engine.Frame(support::kFrameSeconds);
       if (++frames >= limit) {
