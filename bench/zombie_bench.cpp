@@ -3,10 +3,14 @@
 // floor of its libraries: the same crowd chase made straight on DetourCrowd with kinematic
 // Bullet capsules moved at the fixed step; and the world's load with its navigation mesh built
 // fresh and read from the cache. Both chases time the same frames at every size, once the
-// chase has formed.
+// chase has formed. The game's chase also counts how many zombies strike the player at once,
+// and how many of those stand inside one another: the fight a player sees; and the contact
+// manifolds that Bullet keeps.
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -24,6 +28,8 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/DefaultZombie.h"
 #include "game/player/Player.h"
@@ -59,17 +65,39 @@ void LoadWorld(Engine& engine) {
   LoadScene(engine, "scenes/world.json");
 }
 
+// The zombies striking the player in one frame: in their attack and near enough for the blow
+// to land (a blow reaches 1.3 m), and the pairs of them closer than their bodies are wide.
+struct Strikers {
+  int count = 0;
+  int overlapping = 0;
+};
+Strikers CountStrikers(const std::vector<Ref<DefaultZombie>>& zombies, const Vec3& player,
+                       float bodyWidth) {
+  std::vector<Vec3> at;
+  for (const Ref<DefaultZombie>& z : zombies)
+    if (z && z->isAttacking && Distance(z->transform().position(), player) < 1.3f)
+      at.push_back(z->transform().position());
+  Strikers s{int(at.size()), 0};
+  for (size_t i = 0; i < at.size(); ++i)
+    for (size_t j = i + 1; j < at.size(); ++j)
+      if (glm::length(Vec2(at[i].x - at[j].x, at[i].z - at[j].z)) < bodyWidth) ++s.overlapping;
+  return s;
+}
+
 void BM_ZombiesChaseThePlayer(benchmark::State& state) {
   const int count = int(state.range(0));
   Engine engine;
   engine.System<NavMesh>().cacheDirectory = bench::NavCacheFolder("chase");
   LoadWorld(engine);
   GameObject& kind = engine.System<AssetDatabase>().LoadTemplate("zombie_common");
+  const float bodyWidth = 2 * kind.GetComponentInChildren<CapsuleCollider>()->radius;
+  std::vector<Ref<DefaultZombie>> zombies;
   for (int i = 0; i < count; ++i) {
     GameObject& z = engine.scene().Instantiate(kind, Start(i), Identity());
     auto* behaviour = z.GetComponent<DefaultZombie>();
     behaviour->seekVisionRadius = 500;  // every one of them is on the hunt
     behaviour->pursueVisionRadius = 500;
+    zombies.emplace_back(behaviour);
   }
   Transform& player = GameManager::instance->player->transform();
   int frame = 0;
@@ -78,8 +106,24 @@ void BM_ZombiesChaseThePlayer(benchmark::State& state) {
     engine.Frame(kFrame);
   };
   for (int i = 0; i < kFormingFrames; ++i) step();
-  for (auto _ : state) step();
+  btDispatcher& contacts = *engine.System<PhysicsWorld>().bulletWorld().getDispatcher();
+  double strikers = 0, overlapping = 0, manifolds = 0;
+  int most = 0;
+  for (auto _ : state) {
+    step();
+    state.PauseTiming();
+    manifolds += contacts.getNumManifolds();
+    const Strikers now = CountStrikers(zombies, player.position(), bodyWidth);
+    strikers += now.count;
+    overlapping += now.overlapping;
+    most = std::max(most, now.count);
+    state.ResumeTiming();
+  }
   state.counters["onMesh"] = engine.System<NavMesh>().agentCount();
+  state.counters["strikersMean"] = strikers / double(state.iterations());
+  state.counters["strikersMost"] = most;
+  state.counters["strikersOverlapping"] = overlapping / double(state.iterations());
+  state.counters["manifolds"] = manifolds / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_ZombiesChaseThePlayer)

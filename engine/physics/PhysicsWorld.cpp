@@ -11,7 +11,9 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Reflection.h"
 #include "engine/physics/PhysicsEntries.h"
 
 namespace engine {
@@ -115,6 +117,53 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     layerMasks_[layerB] |= 1u << layerA;
   }
   ReaddAll();
+}
+
+namespace {
+
+// The pairs of `"physics": {"ignoreLayerCollisions": [[a, b], ...]}`, each layer 0 to 31.
+std::vector<std::pair<int, int>> IgnoredLayersOf(const Json& settings, const std::string& file) {
+  std::vector<std::pair<int, int>> pairs;
+  if (!settings.is_object() || !settings.contains("physics")) return pairs;
+  const Json& physics = settings["physics"];
+  const std::string where = file + ": /settings/physics";
+  if (!physics.is_object())
+    throw LoadError(where + ": expected an object, found " + physics.dump());
+  for (auto& [key, value] : physics.items()) {
+    if (key != "ignoreLayerCollisions")
+      throw LoadError(where + ": unknown key '" + key + "' (expected ignoreLayerCollisions)");
+    if (!value.is_array())
+      throw LoadError(where + "/" + key + ": expected an array of layer pairs, found " +
+                      value.dump());
+    for (size_t i = 0; i < value.size(); ++i) {
+      const Json& pair = value[i];
+      auto layer = [](const Json& l) {
+        return l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31;
+      };
+      if (!pair.is_array() || pair.size() != 2 || !layer(pair[0]) || !layer(pair[1]))
+        throw LoadError(where + "/" + key + "/" + std::to_string(i) +
+                        ": expected two layers from 0 to 31, found " + pair.dump());
+      pairs.emplace_back(pair[0].get<int>(), pair[1].get<int>());
+    }
+  }
+  return pairs;
+}
+
+}  // namespace
+
+void PhysicsWorld::TakeUpSceneSettings() {
+  const Scene& scene = Engine::Current().scene();
+  if (settingsFor_ == scene.serial()) return;
+  settingsFor_ = scene.serial();
+  for (auto [a, b] : sceneIgnoredLayers_) IgnoreLayerCollision(a, b, false);
+  sceneIgnoredLayers_.clear();
+  try {
+    sceneIgnoredLayers_ =
+        IgnoredLayersOf(scene.settings, scene.sourcePath.empty() ? "scene" : scene.sourcePath);
+  } catch (const LoadError& e) {
+    Log::Error(std::string("Layer collisions left as they were: ") + e.what());
+  }
+  for (auto [a, b] : sceneIgnoredLayers_) IgnoreLayerCollision(a, b);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
@@ -608,6 +657,7 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::FixedStep(float dt) {
   lastStep_ = dt;
+  TakeUpSceneSettings();
   SyncTransforms();
   for (auto& b : bodies_) b->preStepVelocity = ToVec(b->body->getLinearVelocity());
   world_->stepSimulation(dt, 0, dt);

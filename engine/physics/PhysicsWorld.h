@@ -56,7 +56,9 @@ class PhysicsWorld : public EngineSystem {
 
   Vec3 gravity{0.0f, -9.81f, 0.0f};
 
-  // The layer collision matrix: colliders on two ignored layers pass through each other.
+  // The layer collision matrix: colliders on two ignored layers pass through each other. A
+  // scene sets its own pairs in its settings, `"physics": {"ignoreLayerCollisions": [[6, 0]]}`,
+  // taken up at its first step (and those of the scene before it undone).
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
   // Two given colliders pass through each other, until undone or one is destroyed.
@@ -123,6 +125,7 @@ class PhysicsWorld : public EngineSystem {
   bool MayTouch(const ColliderEntry& a, const ColliderEntry& b) const;
 
   // Taking up changes.
+  void TakeUpSceneSettings();
   void SyncPending();
   void SyncCollider(ColliderEntry& e);
   void SyncOne(ColliderEntry& e);
@@ -160,6 +163,8 @@ class PhysicsWorld : public EngineSystem {
   float lastStep_ = 0.02f;
 
   std::array<uint32_t, 32> layerMasks_;  // bit b of entry a: layers a and b collide
+  uint64_t settingsFor_ = 0;             // the scene whose settings are taken up
+  std::vector<std::pair<int, int>> sceneIgnoredLayers_;
   std::set<PairKey> ignoredPairs_;
   std::unordered_map<PairKey, std::unique_ptr<PairState>, PairHash> pairs_;
   uint64_t stepCount_ = 0;

@@ -165,6 +165,48 @@ TEST_F(ContactTest, IgnoredPairsAndLayersPassThrough) {
   }
 }
 
+TEST_F(ContactTest, ASceneIgnoresTheLayerPairsOfItsSettingsUntilTheNextScene) {
+  // A crate on layer 8 over a floor on layer 9: it falls through while the scene ignores them.
+  auto dropCrate = [&](const char* settings) {
+    engine.ResetScene();
+    scene().settings = nlohmann::json::parse(settings);
+    scene().sourcePath = "yard.json";
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, 9);
+    BoxCollider& crate = Box("Crate", {0, 1, 0}, Vec3(1), 8);
+    Body(crate);
+    Seconds(1);
+    return crate.transform().position().y < -1.0f;
+  };
+  EXPECT_TRUE(dropCrate(R"({"physics": {"ignoreLayerCollisions": [[8, 9]]}})"));
+  EXPECT_TRUE(world.GetIgnoreLayerCollision(9, 8));
+  EXPECT_FALSE(dropCrate("{}")) << "the scene before's pairs outlived it";
+  EXPECT_FALSE(world.GetIgnoreLayerCollision(9, 8));
+}
+
+TEST_F(ContactTest, BrokenLayerSettingsAreReportedAndChangeNothing) {
+  struct Case {
+    const char* settings;
+    const char* where;
+  } cases[] = {
+      {R"({"physics": [[8, 9]]})", "yard.json: /settings/physics: expected an object"},
+      {R"({"physics": {"ignoreLayers": [[8, 9]]}})", "unknown key 'ignoreLayers'"},
+      {R"({"physics": {"ignoreLayerCollisions": [8, 9]}})",
+       "/settings/physics/ignoreLayerCollisions/0: expected two layers"},
+      {R"({"physics": {"ignoreLayerCollisions": [[8, 9], [8, 32]]}})",
+       "/settings/physics/ignoreLayerCollisions/1: expected two layers from 0 to 31"},
+      {R"({"physics": {"ignoreLayerCollisions": [[8, "9"]]}})", "found [8,\"9\"]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    engine.ResetScene();
+    scene().settings = nlohmann::json::parse(c.settings);
+    scene().sourcePath = "yard.json";
+    Frames(3);
+    EXPECT_TRUE(engine.log().Contains(c.where));
+    EXPECT_FALSE(world.GetIgnoreLayerCollision(8, 9));
+  }
+}
+
 TEST_F(ContactTest, IgnoringAPairThatAlreadyTouchesLetsGo) {
   BoxCollider& floor = Floor();
   BoxCollider& crate = Box("Crate", {0, 0.5f, 0});
