@@ -113,6 +113,11 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   return out;
 }
 
+// Here, where GameObject is whole; inline, as the scene asks it of every component each phase.
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_->activeInHierarchy() && !destroying_;
+}
+
 template <class T>
 T* GameObject::GetComponentInParent() const {
   for (const GameObject* o = this; o; o = o->parentObject())

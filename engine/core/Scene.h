@@ -1,6 +1,7 @@
 #pragma once
 // The objects of the running world and the per-frame phases that call their components.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,9 @@ class Scene {
 
   GameObject& NewObject(std::string name, Transform* parent, bool building);
   void Register(Component& component);
+  // Every enable and disable call goes through these, which keep the per-frame lists.
+  void CallEnable(Component& component);
+  void CallDisable(Component& component);
   void QueueStart(Component& component);
   void Wake(GameObject& object);
   void Sleep(GameObject& object);
@@ -111,6 +115,25 @@ class Scene {
   // move.
   std::vector<Component*> components_;
   std::vector<Component*> arriving_;
+
+  // The components whose type overrides one per-frame call, so that a phase walks only them.
+  // Every component with its enable call made is in its types' lists (and may still be for a
+  // while after its disable call): a phase tests each as it would have tested them all.
+  enum Phase { kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase, kPhaseCount };
+  struct PhaseList {
+    std::vector<Component*> members;  // by execution order, then in order of joining the scene
+    std::vector<Component*> joining;  // enabled while the phase did not run, in no order
+    bool anyDisabled = false;         // members to drop before the phase runs again
+  };
+  void RunPhase(Phase phase);
+  void Tidy(PhaseList& list);
+  void Join(Component& component);
+  void Leave(Component& component);  // for good: forgotten or destroyed
+  static bool InPhaseOrder(const Component* a, const Component* b);
+  std::array<PhaseList, kPhaseCount> phases_;
+  PhaseList* running_ = nullptr;
+  size_t nextToCall_ = 0;  // in running_->members
+  uint64_t joinings_ = 0;
   uint64_t structureVersion_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyObjects_;
