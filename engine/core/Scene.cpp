@@ -107,7 +107,7 @@ void Scene::MakeTemplate(GameObject& root) {
 }
 
 void Scene::Register(Component& component) {
-  ++structureVersion_;
+  Restructured(component.gameObject());
   if (&component == &component.gameObject().transform()) return;
   component.executionOrder_ = component.type() ? component.type()->ExecutionOrder() : 0;
   component.joinedAt_ = joinings_++;
@@ -281,7 +281,7 @@ void Scene::Destroy(Component& component) {
   }
   if (component.destroying_) return;
   component.destroying_ = true;
-  ++structureVersion_;
+  Restructured(component.gameObject());
   destroyComponents_.push_back(&component);
   anyDestroyed_ = true;
 }
@@ -307,7 +307,7 @@ void Scene::DestroyTree(GameObject& object) {
   for (Transform* child : children) DestroyTree(child->gameObject());
   DropDestroyed(&object.transform());
   object.destroyed_ = true;
-  ++structureVersion_;
+  Restructured(object);
   for (auto& c : object.components_) {
     c->destroying_ = true;
     if (!object.isTemplate_)
@@ -402,7 +402,7 @@ void Scene::FlushDestroyed() {
       Forget(*c);
       std::erase(pendingStart_, c);
       std::erase_if(owner.components_, [&](const auto& p) { return p.get() == c; });
-      ++structureVersion_;
+      Restructured(owner);
     }
     std::vector<GameObject*> objs;
     objs.swap(destroyObjects_);

@@ -68,7 +68,8 @@ class Scene {
   uint64_t serial() const { return serial_; }
   size_t objectCount() const { return objects_.size(); }
   // Moves on whenever a component joins or leaves an object or an object changes parent: a
-  // component found by looking around stays the one to find while this holds still.
+  // component found by looking around stays the one to find while this holds still. Each
+  // object's own version (GameObject::structureVersion) is the finer one to watch.
   uint64_t structureVersion() const { return structureVersion_; }
 
   // Authored scene-wide settings (navigation, lighting, ...), read by the engine's systems.
@@ -103,6 +104,8 @@ class Scene {
   void DropDestroyed(Transform* parent);
   void DestroyNow(Component& component);
   void Unroot(GameObject& object);
+  // The object's components or parent changed.
+  void Restructured(GameObject& object) { object.structureStamp_ = ++structureVersion_; }
   void Reroot(GameObject& object);
 
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -167,7 +167,7 @@ void CharacterRig::Update() {
 
 void CharacterRig::LateUpdate() {
   driven_ = false;
-  if (const uint64_t version = gameObject().scene().structureVersion(); version != lookupVersion_) {
+  if (const uint64_t version = gameObject().structureVersion(); version != lookupVersion_) {
     lookupVersion_ = version;
     animator_ = gameObject().GetComponentInParent<Animator>();
     aim_ = GetComponent<MultiAimConstraint>();

@@ -86,7 +86,7 @@ class CharacterRig : public Component {
 
   bool driven_ = false;  // an animator gave the pose this frame
   // The animator on the object or above it and the object's aim constraint, looked up again
-  // only when the scene's objects change their components or parents.
+  // only when the components or parents of the object or those above it change.
   Animator* animator_ = nullptr;
   const MultiAimConstraint* aim_ = nullptr;
   uint64_t lookupVersion_ = UINT64_MAX;
