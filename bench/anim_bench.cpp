@@ -1,11 +1,17 @@
 // Per-frame cost of animators: a crowd of characters running a two-layer controller with
-// footstep events, their values set every frame as the controllers of the game do.
+// footstep events, their values set every frame as the controllers of the game do. Each
+// carries what a zombie carries: a body, an agent, the animator, a rig that shows its pose and
+// two behaviours (one setting the animator's values, one hearing its events).
 
 #include <benchmark/benchmark.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/CharacterRig.h"
 
 using namespace engine;
 
@@ -22,6 +28,21 @@ LR_COMPONENT(Steps) {
   type.Method("Left", &Steps::Left);
   type.Method("Right", &Steps::Right);
 }
+
+// Sets the animator's values every frame, as a zombie's behaviour does; `index` staggers them.
+struct Chaser : Component {
+  Animator* animator = nullptr;
+  uint64_t index = 0;
+  void Update() override {
+    const uint64_t frame = uint64_t(Engine::Current().clock().frameCount);
+    animator->SetBool("isRunning", (frame / 90 + index) % 2 == 0);
+    animator->SetBool("hasTarget", false);
+    animator->SetFloat("velX", 0);
+    animator->SetFloat("velY", 1);
+    if ((frame + index) % 120 == 0) animator->SetTrigger("attack");
+  }
+};
+LR_COMPONENT(Chaser) {}
 
 constexpr const char* kCharacter = R"({
   "parameters": [ { "name": "isRunning", "type": "bool" }, { "name": "hasTarget", "type": "bool" },
@@ -47,27 +68,24 @@ constexpr const char* kCharacter = R"({
 void BM_FrameWithAnimators(benchmark::State& state) {
   auto controller = AnimatorController::FromJson(Json::parse(kCharacter), "anim/bench.json");
   Engine engine;
-  std::vector<Animator*> animators;
   for (int i = 0; i < state.range(0); ++i) {
+    // In a zombie's order. The body is kinematic and the agent finds no mesh (the log says
+    // so once), so that the frame holds their calls but not physics or navigation: their own
+    // benchmarks measure those.
     GameObject& o = engine.scene().CreateObject("Zombie");
+    o.transform().SetPosition({2.0f * float(i % 32), 0, 2.0f * float(i / 32)});  // a crowd
+    o.AddComponent<Rigidbody>()->isKinematic = true;
+    o.AddComponent<NavMeshAgent>();
+    auto* animator = o.AddComponent<Animator>();
+    animator->SetController(controller.get());
+    o.AddComponent<CharacterRig>();
     o.AddComponent<Steps>();
-    animators.push_back(o.AddComponent<Animator>());
-    animators.back()->SetController(controller.get());
+    auto* chaser = o.AddComponent<Chaser>();
+    chaser->animator = animator;
+    chaser->index = uint64_t(i);
   }
   engine.Frame(kFrame);
-  uint64_t frame = 0;
-  for (auto _ : state) {
-    ++frame;
-    for (size_t i = 0; i < animators.size(); ++i) {
-      Animator* a = animators[i];
-      a->SetBool("isRunning", (frame / 90 + i) % 2 == 0);
-      a->SetBool("hasTarget", false);
-      a->SetFloat("velX", 0);
-      a->SetFloat("velY", 1);
-      if ((frame + i) % 120 == 0) a->SetTrigger("attack");
-    }
-    engine.Frame(kFrame);
-  }
+  for (auto _ : state) engine.Frame(kFrame);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithAnimators)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Reflection.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tween.h"
 
@@ -27,6 +28,28 @@ void BM_FrameWithUpdates(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Objects as a town has them: of the seven components each carries, one has a per-frame call.
+struct Still : Component {};
+LR_COMPONENT(Still) {}
+struct Ticking : Component {
+  float angle = 0;
+  void Update() override { angle += Time::deltaTime(); }
+};
+LR_COMPONENT(Ticking) {}
+
+void BM_FrameWithOneUpdateInSeven(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject& o = engine.scene().CreateObject("Zombie");
+    for (int k = 0; k < 5; ++k) o.AddComponent<Still>();
+    o.AddComponent<Ticking>();
+  }
+  engine.Frame(kFrame);
+  for (auto _ : state) engine.Frame(kFrame);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithOneUpdateInSeven)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 Routine WaitForever() {
   for (;;) co_await NextFrame();

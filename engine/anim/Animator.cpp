@@ -225,7 +225,7 @@ void Animator::Evaluate(float deltaTime) {
 }
 
 const std::vector<Animator::MoveHandler>& Animator::MoveHandlers() {
-  const uint64_t version = gameObject().scene().structureVersion();
+  const uint64_t version = gameObject().structureVersion();
   if (version == moveHandlersVersion_) return moveHandlers_;
   moveHandlersVersion_ = version;
   moveHandlers_.clear();

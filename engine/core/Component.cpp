@@ -19,17 +19,11 @@ void Component::SetEnabled(bool value) {
   enabled_ = value;
   if (!gameObject_->activeInHierarchy() || !awoken_ || gameObject_->building_) return;
   if (value && !onEnableCalled_) {
-    onEnableCalled_ = true;
-    OnEnable();
+    gameObject_->scene().CallEnable(*this);
     gameObject_->scene().QueueStart(*this);
   } else if (!value && onEnableCalled_) {
-    onEnableCalled_ = false;
-    OnDisable();
+    gameObject_->scene().CallDisable(*this);
   }
-}
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_->activeInHierarchy() && !destroying_;
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

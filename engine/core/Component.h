@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour attached to a GameObject, with the engine's lifecycle calls.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -67,6 +68,8 @@ class Component : public Object {
   bool startQueued_ = false;  // waiting for its first-frame call
   bool destroying_ = false;
   int executionOrder_ = 0;  // its type's, taken when it joins the scene
+  uint64_t joinedAt_ = 0;   // when it joined the scene: its place among those of its order
+  uint8_t phaseLists_ = 0;  // the scene's per-frame call lists it is in, one bit each
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A named object in the scene: tag, layer, active flag, a Transform and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,10 @@ class GameObject : public Object {
   int childCount() const;
   GameObject& childObject(int index) const;
   GameObject* parentObject() const;
+  // Moves on whenever a component joins or leaves this object or one above it, or one of them
+  // changes parent: a component found on the object or up from it stays the one to find while
+  // this holds still. Changes elsewhere in the scene leave it be.
+  uint64_t structureVersion() const;
 
  private:
   friend class Scene;
@@ -82,6 +87,7 @@ class GameObject : public Object {
   bool isTemplate_ = false;
   bool building_ = false;  // fields still being filled: lifecycle calls wait
   bool destroyed_ = false;
+  uint64_t structureStamp_ = 0;  // the scene's structure version at its last change
 };
 
 }  // namespace engine
@@ -111,6 +117,11 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     for (T* t : childObject(i).template GetComponentsInChildren<T>(includeInactive))
       out.push_back(t);
   return out;
+}
+
+// Here, where GameObject is whole; inline, as the scene asks it of every component each phase.
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_->activeInHierarchy() && !destroying_;
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "engine/core/Engine.h"
@@ -12,6 +13,17 @@
 namespace engine {
 
 namespace {
+// Each per-frame call, and whether a type overrides it; one the registry does not know may.
+struct PhaseCall {
+  bool TypeInfo::*overridden;
+  void (Component::*call)();
+};
+constexpr std::array<PhaseCall, 3> kPhaseCalls{{
+    {&TypeInfo::hasFixedUpdate, &Component::FixedUpdate},
+    {&TypeInfo::hasUpdate, &Component::Update},
+    {&TypeInfo::hasLateUpdate, &Component::LateUpdate},
+}};
+
 void ForTree(GameObject& root, const std::function<void(GameObject&)>& fn) {
   fn(root);
   // Children can be reparented by the callback: walk a copy.
@@ -36,6 +48,10 @@ void Scene::Unload() {
   roots_.clear();
   components_.clear();
   arriving_.clear();
+  for (PhaseList& list : phases_) {
+    list.members.clear();
+    list.joining.clear();
+  }
   pendingStart_.clear();
   destroyObjects_.clear();
   destroyComponents_.clear();
@@ -91,20 +107,91 @@ void Scene::MakeTemplate(GameObject& root) {
 }
 
 void Scene::Register(Component& component) {
-  ++structureVersion_;
+  Restructured(component.gameObject());
   if (&component == &component.gameObject().transform()) return;
   component.executionOrder_ = component.type() ? component.type()->ExecutionOrder() : 0;
+  component.joinedAt_ = joinings_++;
   arriving_.push_back(&component);
   GameObject& o = component.gameObject();
   if (!o.building_ && o.activeInHierarchy_) {
     component.awoken_ = true;
     component.Awake();
-    if (component.enabled_ && o.activeInHierarchy_ && !component.onEnableCalled_) {
-      component.onEnableCalled_ = true;
-      component.OnEnable();
-    }
+    if (component.enabled_ && o.activeInHierarchy_ && !component.onEnableCalled_)
+      CallEnable(component);
     QueueStart(component);
   }
+}
+
+void Scene::CallEnable(Component& component) {
+  component.onEnableCalled_ = true;
+  Join(component);
+  component.OnEnable();
+}
+
+void Scene::CallDisable(Component& component) {
+  component.onEnableCalled_ = false;
+  // It stays in its lists until their phases next run: taking it out now would move the
+  // list a phase may be walking.
+  for (size_t p = 0; p < kPhaseCount; ++p)
+    if (component.phaseLists_ & (1u << p)) phases_[p].anyDisabled = true;
+  component.OnDisable();
+}
+
+bool Scene::InPhaseOrder(const Component* a, const Component* b) {
+  if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+  return a->joinedAt_ < b->joinedAt_;
+}
+
+void Scene::Join(Component& component) {
+  for (size_t p = 0; p < kPhaseCount; ++p) {
+    const auto bit = uint8_t(1u << p);
+    const TypeInfo* type = component.type_;
+    if ((component.phaseLists_ & bit) || (type && !(type->*kPhaseCalls[p].overridden))) continue;
+    component.phaseLists_ |= bit;
+    PhaseList& list = phases_[p];
+    if (&list != running_ || !component.started_) {
+      list.joining.push_back(&component);
+      continue;
+    }
+    // Enabled again during its own phase: called in it if its turn is still to come.
+    auto at = std::upper_bound(list.members.begin(), list.members.end(), &component, InPhaseOrder);
+    if (size_t(at - list.members.begin()) < nextToCall_) ++nextToCall_;
+    list.members.insert(at, &component);
+  }
+}
+
+void Scene::Leave(Component& component) {
+  for (size_t p = 0; p < kPhaseCount; ++p) {
+    if (!(component.phaseLists_ & (1u << p))) continue;
+    PhaseList& list = phases_[p];
+    std::erase(list.joining, &component);
+    auto at = std::lower_bound(list.members.begin(), list.members.end(), &component, InPhaseOrder);
+    if (at == list.members.end() || *at != &component) continue;
+    if (&list == running_ && size_t(at - list.members.begin()) < nextToCall_) --nextToCall_;
+    list.members.erase(at);
+  }
+  component.phaseLists_ = 0;
+}
+
+void Scene::Tidy(PhaseList& list) {
+  const auto bit = uint8_t(1u << (&list - phases_.data()));
+  if (list.anyDisabled) {
+    list.anyDisabled = false;
+    auto disabled = [bit](Component* c) {
+      if (c->onEnableCalled_) return false;
+      c->phaseLists_ &= uint8_t(~bit);
+      return true;
+    };
+    std::erase_if(list.members, disabled);
+    std::erase_if(list.joining, disabled);
+  }
+  if (list.joining.empty()) return;
+  std::sort(list.joining.begin(), list.joining.end(), InPhaseOrder);
+  const size_t settled = list.members.size();
+  list.members.insert(list.members.end(), list.joining.begin(), list.joining.end());
+  list.joining.clear();
+  std::inplace_merge(list.members.begin(), list.members.begin() + std::ptrdiff_t(settled),
+                     list.members.end(), InPhaseOrder);
 }
 
 void Scene::Settle() {
@@ -124,6 +211,7 @@ void Scene::Settle() {
 void Scene::Forget(Component& component) {
   std::erase(components_, &component);
   std::erase(arriving_, &component);
+  Leave(component);
 }
 
 void Scene::QueueStart(Component& component) {
@@ -142,10 +230,7 @@ void Scene::Wake(GameObject& object) {
       c->awoken_ = true;
       c->Awake();
     }
-    if (c->enabled_ && object.activeInHierarchy_ && !c->onEnableCalled_) {
-      c->onEnableCalled_ = true;
-      c->OnEnable();
-    }
+    if (c->enabled_ && object.activeInHierarchy_ && !c->onEnableCalled_) CallEnable(*c);
     QueueStart(*c);
   }
 }
@@ -156,10 +241,7 @@ void Scene::Sleep(GameObject& object) {
   if (Engine::HasCurrent()) Engine::Current().routines().StopAllOf(object);
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
-    if (c->onEnableCalled_) {
-      c->onEnableCalled_ = false;
-      c->OnDisable();
-    }
+    if (c->onEnableCalled_) CallDisable(*c);
   }
 }
 
@@ -199,16 +281,13 @@ void Scene::Destroy(Component& component) {
   }
   if (component.destroying_) return;
   component.destroying_ = true;
-  ++structureVersion_;
+  Restructured(component.gameObject());
   destroyComponents_.push_back(&component);
   anyDestroyed_ = true;
 }
 
 void Scene::DestroyNow(Component& c) {
-  if (c.onEnableCalled_) {
-    c.onEnableCalled_ = false;
-    c.OnDisable();
-  }
+  if (c.onEnableCalled_) CallDisable(c);
   if (c.awoken_) c.OnDestroy();
   c.Expire();
 }
@@ -228,7 +307,7 @@ void Scene::DestroyTree(GameObject& object) {
   for (Transform* child : children) DestroyTree(child->gameObject());
   DropDestroyed(&object.transform());
   object.destroyed_ = true;
-  ++structureVersion_;
+  Restructured(object);
   for (auto& c : object.components_) {
     c->destroying_ = true;
     if (!object.isTemplate_)
@@ -265,28 +344,28 @@ void Scene::RunStarts() {
   }
 }
 
+void Scene::RunPhase(Phase phase) {
+  Settle();
+  PhaseList& list = phases_[phase];
+  Tidy(list);
+  // Components enabled, disabled or destroyed by the calls are tested as their turn comes.
+  running_ = &list;
+  const auto call = kPhaseCalls[phase].call;
+  for (nextToCall_ = 0; nextToCall_ < list.members.size();) {
+    Component* c = list.members[nextToCall_++];
+    if (c->started_ && c->isActiveAndEnabled()) (c->*call)();
+  }
+  running_ = nullptr;
+}
+
 void Scene::RunFixedUpdate() {
-  Settle();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-  }
+  RunPhase(kFixedUpdatePhase);
 }
-
 void Scene::RunUpdate() {
-  Settle();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  RunPhase(kUpdatePhase);
 }
-
 void Scene::RunLateUpdate() {
-  Settle();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  RunPhase(kLateUpdatePhase);
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -323,7 +402,7 @@ void Scene::FlushDestroyed() {
       Forget(*c);
       std::erase(pendingStart_, c);
       std::erase_if(owner.components_, [&](const auto& p) { return p.get() == c; });
-      ++structureVersion_;
+      Restructured(owner);
     }
     std::vector<GameObject*> objs;
     objs.swap(destroyObjects_);
@@ -345,8 +424,13 @@ void Scene::FlushDestroyed() {
     // What destruction calls asked for may already have gone with its object.
     std::erase_if(destroyComponents_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(destroyObjects_, [](GameObject* o) { return !o->IsAlive(); });
-    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(arriving_, [](Component* c) { return !c->IsAlive(); });
+    auto gone = [](Component* c) { return !c->IsAlive(); };
+    std::erase_if(components_, gone);
+    std::erase_if(arriving_, gone);
+    for (PhaseList& list : phases_) {
+      std::erase_if(list.members, gone);
+      std::erase_if(list.joining, gone);
+    }
     std::erase_if(pendingStart_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
   }

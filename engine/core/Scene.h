@@ -1,6 +1,7 @@
 #pragma once
 // The objects of the running world and the per-frame phases that call their components.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,7 +68,8 @@ class Scene {
   uint64_t serial() const { return serial_; }
   size_t objectCount() const { return objects_.size(); }
   // Moves on whenever a component joins or leaves an object or an object changes parent: a
-  // component found by looking around stays the one to find while this holds still.
+  // component found by looking around stays the one to find while this holds still. Each
+  // object's own version (GameObject::structureVersion) is the finer one to watch.
   uint64_t structureVersion() const { return structureVersion_; }
 
   // Authored scene-wide settings (navigation, lighting, ...), read by the engine's systems.
@@ -90,6 +92,9 @@ class Scene {
 
   GameObject& NewObject(std::string name, Transform* parent, bool building);
   void Register(Component& component);
+  // Every enable and disable call goes through these, which keep the per-frame lists.
+  void CallEnable(Component& component);
+  void CallDisable(Component& component);
   void QueueStart(Component& component);
   void Wake(GameObject& object);
   void Sleep(GameObject& object);
@@ -99,6 +104,8 @@ class Scene {
   void DropDestroyed(Transform* parent);
   void DestroyNow(Component& component);
   void Unroot(GameObject& object);
+  // The object's components or parent changed.
+  void Restructured(GameObject& object) { object.structureStamp_ = ++structureVersion_; }
   void Reroot(GameObject& object);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -111,6 +118,25 @@ class Scene {
   // move.
   std::vector<Component*> components_;
   std::vector<Component*> arriving_;
+
+  // The components whose type overrides one per-frame call, so that a phase walks only them.
+  // Every component with its enable call made is in its types' lists (and may still be for a
+  // while after its disable call): a phase tests each as it would have tested them all.
+  enum Phase { kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase, kPhaseCount };
+  struct PhaseList {
+    std::vector<Component*> members;  // by execution order, then in order of joining the scene
+    std::vector<Component*> joining;  // enabled while the phase did not run, in no order
+    bool anyDisabled = false;         // members to drop before the phase runs again
+  };
+  void RunPhase(Phase phase);
+  void Tidy(PhaseList& list);
+  void Join(Component& component);
+  void Leave(Component& component);  // for good: forgotten or destroyed
+  static bool InPhaseOrder(const Component* a, const Component* b);
+  std::array<PhaseList, kPhaseCount> phases_;
+  PhaseList* running_ = nullptr;
+  size_t nextToCall_ = 0;  // in running_->members
+  uint64_t joinings_ = 0;
   uint64_t structureVersion_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyObjects_;

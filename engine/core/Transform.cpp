@@ -92,7 +92,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quat worldRot = rotation();
   Vec3 worldScale = lossyScale();
   Scene& scene = gameObject().scene();
-  ++scene.structureVersion_;
+  scene.Restructured(gameObject());
 
   if (parent_)
     std::erase(parent_->children_, this);

@@ -134,6 +134,10 @@ struct TypeInfo {
   // A component type that overrides a trigger or collision call; contacts are not sent to
   // the others.
   bool hearsContacts = true;
+  // Which per-frame calls the type overrides; the scene makes only those.
+  bool hasFixedUpdate = true;
+  bool hasUpdate = true;
+  bool hasLateUpdate = true;
 
   std::unique_ptr<Component> create() const { return createComponent(); }
   const TypeInfo* base() const;
@@ -481,17 +485,29 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
-// Whether C (or a base between it and Component) declares one of the contact calls.
+// The class whose member `&C::call` names, for a call taking A...: Component when C and its
+// bases leave the call as Component has it. Overload resolution picks the one signature, so a
+// type adding an overload of another signature still inherits the call.
+template <class... A>
+struct CallDeclarer {
+  template <class T>
+  static T* Of(void (T::*)(A...));
+};
+// Whether C, or a base between it and Component, declares `call` (taking the types after it).
+// A call C cannot name plainly (private, ambiguous) counts as declared, so it is still made.
+#define LR_DECLARES_CALL(C, call, ...)                                                      \
+  (!requires {                                                                              \
+    requires std::is_same_v<decltype(CallDeclarer<__VA_ARGS__>::Of(&C::call)), Component*>; \
+  })
+
 template <class C>
 constexpr bool HearsContacts() {
-  return !requires {
-    requires std::is_same_v<decltype(&C::OnTriggerEnter), void (Component::*)(Collider&)>;
-    requires std::is_same_v<decltype(&C::OnTriggerStay), void (Component::*)(Collider&)>;
-    requires std::is_same_v<decltype(&C::OnTriggerExit), void (Component::*)(Collider&)>;
-    requires std::is_same_v<decltype(&C::OnCollisionEnter), void (Component::*)(const Collision&)>;
-    requires std::is_same_v<decltype(&C::OnCollisionStay), void (Component::*)(const Collision&)>;
-    requires std::is_same_v<decltype(&C::OnCollisionExit), void (Component::*)(const Collision&)>;
-  };
+  return LR_DECLARES_CALL(C, OnTriggerEnter, Collider&) ||
+         LR_DECLARES_CALL(C, OnTriggerStay, Collider&) ||
+         LR_DECLARES_CALL(C, OnTriggerExit, Collider&) ||
+         LR_DECLARES_CALL(C, OnCollisionEnter, const Collision&) ||
+         LR_DECLARES_CALL(C, OnCollisionStay, const Collision&) ||
+         LR_DECLARES_CALL(C, OnCollisionExit, const Collision&);
 }
 
 template <class C>
@@ -506,7 +522,12 @@ bool RegisterType(const char* name, TypeKind kind, void (*reflect)(TypeBuilder<C
   if constexpr (std::is_base_of_v<Asset, C> && std::is_default_constructible_v<C> &&
                 !std::is_abstract_v<C>)
     info.createAsset = [] { return std::unique_ptr<Asset>(new C()); };
-  if constexpr (std::is_base_of_v<Component, C>) info.hearsContacts = HearsContacts<C>();
+  if constexpr (std::is_base_of_v<Component, C>) {
+    info.hearsContacts = HearsContacts<C>();
+    info.hasFixedUpdate = LR_DECLARES_CALL(C, FixedUpdate);
+    info.hasUpdate = LR_DECLARES_CALL(C, Update);
+    info.hasLateUpdate = LR_DECLARES_CALL(C, LateUpdate);
+  }
   if constexpr (std::is_base_of_v<Object, C>)
     info.fromObject = [](Object* o) -> void* { return static_cast<C*>(o); };
   TypeInfo& added = TypeRegistry::Add(std::move(info));

@@ -167,10 +167,10 @@ void CharacterRig::Update() {
 
 void CharacterRig::LateUpdate() {
   driven_ = false;
-  if (const uint64_t version = gameObject().scene().structureVersion();
-      version != animatorVersion_) {
-    animatorVersion_ = version;
+  if (const uint64_t version = gameObject().structureVersion(); version != lookupVersion_) {
+    lookupVersion_ = version;
     animator_ = gameObject().GetComponentInParent<Animator>();
+    aim_ = GetComponent<MultiAimConstraint>();
   }
   Animator* animator = animator_;
   if (animator && animator->isActiveAndEnabled()) {
@@ -184,7 +184,7 @@ void CharacterRig::LateUpdate() {
 
   // The upper body turns toward the aim, as far as a waist turns.
   aimYaw = 0;
-  const auto* aim = GetComponent<MultiAimConstraint>();
+  const MultiAimConstraint* aim = aim_;
   if (aim && aim->source && aim->weight > 0) {
     const Vec3 local =
         glm::inverse(transform().rotation()) * (aim->source->position() - transform().position());

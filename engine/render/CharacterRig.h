@@ -22,6 +22,7 @@
 namespace engine {
 
 class Animator;
+class MultiAimConstraint;
 
 class CharacterRig : public Component {
  public:
@@ -84,10 +85,11 @@ class CharacterRig : public Component {
   Vec3 ShoulderR() const;  // the right shoulder's joint at rest
 
   bool driven_ = false;  // an animator gave the pose this frame
-  // The animator on the object or above it, looked up again only when the scene's objects
-  // change their components or parents.
+  // The animator on the object or above it and the object's aim constraint, looked up again
+  // only when the components or parents of the object or those above it change.
   Animator* animator_ = nullptr;
-  uint64_t animatorVersion_ = UINT64_MAX;
+  const MultiAimConstraint* aim_ = nullptr;
+  uint64_t lookupVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine
