@@ -45,9 +45,11 @@ void DynamicSpawner::Update() {
   const Vec3 playerPosition = hub->player->transform().position();
   transform().SetPosition(playerPosition + offset);
 
-  // Zombies killed elsewhere leave the list, so that it counts the living as a fixed
-  // spawner's children do and stays as short as the limit.
-  std::erase_if(zombies, [](const engine::Ref<engine::GameObject>& z) { return !z; });
+  // Zombies killed elsewhere leave the list as they fall, so that it counts the living and
+  // stays as short as the limit, and a falling one is never retired before it pays.
+  std::erase_if(zombies, [](const engine::Ref<engine::GameObject>& z) {
+    return !z || zombieSpawning::Fallen(*z);
+  });
   const int limit = zombieSpawning::Limit(maxDayCount, maxNightCount);
   if (static_cast<int>(zombies.size()) > limit) {
     engine::GameObject& oldest = *zombies.front();

@@ -23,8 +23,13 @@ void Spawner::Update() {
   const int limit = zombieSpawning::Limit(maxDayCount, maxNightCount);
   engine::Transform& self = transform();
 
-  while (self.childCount() > limit) {
-    engine::GameObject& zombie = self.GetChild(0)->gameObject();
+  // The fallen are passed over: their defeat still has their experience to pay.
+  for (int i = 0; self.childCount() > limit && i < self.childCount();) {
+    engine::GameObject& zombie = self.GetChild(i)->gameObject();
+    if (zombieSpawning::Fallen(zombie)) {
+      ++i;
+      continue;
+    }
     zombie.transform().SetParent(nullptr);
     engine::Routines::Start(RemoveZombie(zombie), &zombie);
   }

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/Zombie.h"
 
 namespace zombieSpawning {
 
@@ -19,6 +20,11 @@ engine::Routine ShrinkAway(engine::Ref<engine::GameObject> zombie) {
       .SetEase(engine::Ease::OutBack);
   co_await engine::WaitSeconds(0.5);
   if (zombie) engine::Destroy(*zombie);
+}
+
+bool Fallen(const engine::GameObject& zombie) {
+  const Zombie* body = zombie.GetComponent<Zombie>();
+  return body && body->health <= 0;
 }
 
 int Limit(int maxDayCount, int maxNightCount) {

@@ -16,6 +16,10 @@ engine::GameObject* PickTemplate(const std::vector<engine::Ref<engine::GameObjec
 // scheduler to end with the zombie, so that a zombie destroyed meanwhile simply ends it.
 engine::Routine ShrinkAway(engine::Ref<engine::GameObject> zombie);
 
+// A zombie already killed: its own defeat pays its experience and then takes it away, so a
+// spawner neither counts it as living nor retires it.
+bool Fallen(const engine::GameObject& zombie);
+
 // The population a spawner keeps: the night one while the hub's night flag is set.
 int Limit(int maxDayCount, int maxNightCount);
 

@@ -9,6 +9,7 @@
 #include "SpawnerWorld.h"
 #include "engine/core/Random.h"
 #include "game/enemies/DynamicSpawner.h"
+#include "game/enemies/Zombie.h"
 
 namespace spawnertest {
 namespace {
@@ -175,6 +176,30 @@ TEST_F(DynamicSpawnerTest, ZombiesKilledElsewhereLeaveTheListAndNoLivingOneIsRet
   EXPECT_EQ(spawner.zombies[0], survivor);
   ASSERT_TRUE(survivor);
   EXPECT_FLOAT_EQ(survivor->transform().localScale.x, 1) << "not shrinking";
+}
+
+// Spawning goes on past the limit and the oldest makes way; a zombie just killed is on its
+// way out by itself and must keep its body, its loot and the experience it pays.
+TEST_F(DynamicSpawnerTest, AKilledZombieFallsOutOfTheListAndStillPays) {
+  DynamicSpawner& spawner = Place("[8, 0.5, 0]", 2, 2, 0.05f);
+  FillUp(spawner, 2);
+  const Ref<GameObject> killed = spawner.zombies[0];
+  killed->GetComponent<Zombie>()->GetDamage(1000);
+  Frame();
+  EXPECT_EQ(spawner.zombies.size(), 1u) << "the fallen no longer counts";
+  // A second of drops, each past the limit: the living make way, not the fallen.
+  const Ref<GameObject> oldest = spawner.zombies[0];
+  for (int i = 0; i < 60; ++i) {
+    PlayerAt({-12 + 0.8f * float(i % 30), 0, -10});
+    Frame();
+  }
+  EXPECT_FALSE(oldest) << "retired";
+  ASSERT_TRUE(killed);
+  EXPECT_FLOAT_EQ(killed->transform().localScale.x, 1) << "not shrinking";
+  Run(3.7);
+  EXPECT_FALSE(killed);
+  EXPECT_EQ(kills, 1);
+  EXPECT_EQ(player->xp, 1) << "the common zombie's experience";
 }
 
 }  // namespace

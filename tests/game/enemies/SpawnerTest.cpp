@@ -5,6 +5,7 @@
 
 #include "SpawnerWorld.h"
 #include "game/enemies/Spawner.h"
+#include "game/enemies/Zombie.h"
 
 namespace spawnertest {
 namespace {
@@ -118,6 +119,28 @@ TEST_F(SpawnerTest, DestroySelfTakesItsZombiesAlong) {
   EXPECT_FALSE(engine.scene().Find("Spawner"));
   EXPECT_FALSE(zombie);
   EXPECT_EQ(kills, 0);
+}
+
+TEST_F(SpawnerTest, AtDaybreakAZombieJustKilledIsNotRetiredAndPays) {
+  Spawner& spawner = Place(1, 3, 0.1f);
+  PlayerAt({8, 0, -4});
+  SetNight(true);
+  Run(1);
+  ASSERT_EQ(Population(spawner), 3);
+  const Ref<GameObject> killed = &spawner.transform().GetChild(0)->gameObject();
+  killed->GetComponent<Zombie>()->GetDamage(1000);
+  Frame();
+
+  SetNight(false);
+  Frame();
+  // Of the oldest first, the fallen stays and the next two go: it leaves by itself.
+  EXPECT_EQ(Population(spawner), 1);
+  ASSERT_TRUE(killed);
+  EXPECT_EQ(killed->transform().parent(), &spawner.transform());
+  EXPECT_FLOAT_EQ(killed->transform().localScale.x, 1);
+  Run(3.7);
+  EXPECT_FALSE(killed);
+  EXPECT_EQ(player->xp, 1) << "the common zombie's experience";
 }
 
 }  // namespace
