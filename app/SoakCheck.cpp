@@ -26,18 +26,23 @@ std::string Broken(const char* what, const engine::GameObject& object, const eng
   return std::string("the ") + what + " of '" + PathOf(object) + "' is " + numbers;
 }
 
-// Inactive objects too: one that wakes up with a broken position is as broken.
+// Inactive objects too: one that wakes up with a broken position is as broken. Every object's
+// own offset, and the world position of what moves by itself (bodies and agents), where a
+// finite offset under a parent scaled past a float's range is none: a world position for
+// every object would cost more than the frame.
 std::string Walk(const engine::GameObject& object) {
-  // The world position: a finite place under a parent scaled past a float's range is none.
-  if (const engine::Vec3 at = object.transform().position(); !Finite(at))
-    return Broken("position", object, at);
-  if (auto* body = object.GetComponent<engine::Rigidbody>()) {
-    if (!Finite(body->velocity())) return Broken("velocity", object, body->velocity());
-    if (!Finite(body->angularVelocity()))
-      return Broken("angular velocity", object, body->angularVelocity());
+  const engine::Transform& transform = object.transform();
+  if (!Finite(transform.localPosition)) return Broken("position", object, transform.localPosition);
+  auto* body = object.GetComponent<engine::Rigidbody>();
+  auto* agent = object.GetComponent<engine::NavMeshAgent>();
+  if (body || agent) {
+    if (const engine::Vec3 at = transform.position(); !Finite(at))
+      return Broken("position", object, at);
   }
-  if (auto* agent = object.GetComponent<engine::NavMeshAgent>();
-      agent && !Finite(agent->velocity()))
+  if (body && !Finite(body->velocity())) return Broken("velocity", object, body->velocity());
+  if (body && !Finite(body->angularVelocity()))
+    return Broken("angular velocity", object, body->angularVelocity());
+  if (agent && !Finite(agent->velocity()))
     return Broken("navigation velocity", object, agent->velocity());
   for (int i = 0; i < object.childCount(); ++i)
     if (std::string broken = Walk(object.childObject(i)); !broken.empty()) return broken;
