@@ -41,8 +41,9 @@ expect '.timeline | length == 1 and (.[0] | keys) == ["deaths", "effects", "fram
   "one sample at 30 s, with every field" .timeline
 expect '.timeline[0] | .t == 30 and .kills >= 1 and .rssMB > 10 and .frameMs > 0' "$r" \
   "the sample at 30 s" .timeline
-expect '.performance.frameMs | .mean > 0 and .p99 >= .mean and .worst >= .p99' "$r" \
-  "the frame cost" .performance
+# The first frame loads and builds much: the mean may well lie above the 99th percentile.
+expect '.performance.frameMs | .mean > 0 and .p99 > 0 and .worst >= .p99 and .worst >= .mean' \
+  "$r" "the frame cost" .performance
 
 # The same input plays the same game: only the real measurements differ.
 play "$work/b" "$work/b.json" --replay "$work/story.jsonl"
