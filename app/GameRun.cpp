@@ -99,14 +99,16 @@ bool GameRun::Start() {
 
   LoadWorld(engine_, options_.scene);
   record_ = engine_.scene().CreateObject("Play Record").AddComponent<PlayRecord>();
+  if (options_.bot) bot_.emplace(options_.seed);
   // Found now rather than at quit; the store has said why in the log.
   if (!engine_.System<engine::KeyValueStore>().writable())
     engine::Toasts::Main().Show("Progress cannot be saved");
   if (window_) {
     overlay_.emplace(engine_.scene());
-    // While replaying, only the window's own events (close, background) count.
+    // While replaying or with the bot playing, only the window's own events (close,
+    // background) count.
     window_->onEvent = [this](const engine::InputEvent& e) {
-      if (!replay_) controls_.OnEvent(e);
+      if (!replay_ && !bot_) controls_.OnEvent(e);
     };
   }
   BeginRecording();
@@ -191,6 +193,8 @@ engine::InputFrame GameRun::NextInput() {
     std::vector<engine::InputEvent> events = controls_.TakeFrame(gamepad_->Poll(), input.deltaTime);
     input.events.insert(input.events.end(), events.begin(), events.end());
   }
+  // What the bot gives is recorded as a player's input would be, so a replay repeats it.
+  if (bot_) bot_->Step(engine_, input.deltaTime, input.events);
   return input;
 }
 

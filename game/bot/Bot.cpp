@@ -1,0 +1,339 @@
+#include "game/bot/Bot.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/KeyCode.h"
+#include "engine/ui/ModalScreen.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/Zombie.h"
+#include "game/items/Item.h"
+#include "game/items/ItemPickup.h"
+#include "game/items/WorldPickup.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+#include "game/quests/AcceptQuestPreviewManager.h"
+#include "game/quests/CollectItemGoal.h"
+#include "game/quests/DefeatEnemyGoal.h"
+#include "game/quests/Quest.h"
+#include "game/quests/RewPreviewManager.h"
+#include "game/quests/StoryQuestManager.h"
+
+using engine::InputEvent;
+using engine::Vec2;
+using engine::Vec3;
+using Kind = InputEvent::Kind;
+
+namespace {
+
+constexpr float kDecisionSeconds = 0.25f;
+constexpr float kFightRange = 10;     // a zombie this near is fought before anything else
+constexpr float kLootRange = 15;      // what lies this near is taken on the way
+constexpr float kSightRange = 25;     // a zombie this near has been seen
+constexpr float kSameLevel = 1.2f;    // the weapons reach no further up or down
+constexpr float kIgnoreSeconds = 20;  // a goal given up is left alone this long
+constexpr int kFireFinger = 5;        // the thumbs on the joystick and look field are 0 and 1
+constexpr int kAnyKind = -1;
+
+float FlatDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// A preview panel that has grown in and waits for its button.
+bool PanelShown(const engine::GameObject& panel) {
+  return panel.activeInHierarchy() && panel.transform().localScale.x > 0.95f;
+}
+
+std::string At(const Vec3& p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+  return text;
+}
+
+}  // namespace
+
+Bot::Bot(uint32_t seed) : random_(seed) {}
+
+void Bot::Step(engine::Engine& engine, float deltaTime, std::vector<InputEvent>& input) {
+  seconds_ += deltaTime;
+  if (escapeHeld_) {
+    input.push_back({Kind::Key, int(engine::KeyCode::Escape), Vec2(0.0f), false});
+    escapeHeld_ = false;
+  }
+  if (taps_.busy()) taps_.Step(input);
+
+  GameManager* hub = GameManager::instance;
+  Player* player = hub ? hub->player.Get() : nullptr;
+  if (!player || !player->controller) return;
+  NoteMilestones(*player);
+  map_.Visit(player->transform().position());
+
+  if (HandleScreens(input)) {
+    need_ = Need::Screen;
+    SetStick(Vec2(0.0f), input);
+    HoldFire(engine, false, input);
+    walker_.Stop();
+    return;
+  }
+  if (player->isDefeated) {
+    SetStick(Vec2(0.0f), input);
+    HoldFire(engine, false, input);
+    return;
+  }
+  untilDecision_ -= deltaTime;
+  if (untilDecision_ <= 0) {
+    untilDecision_ = kDecisionSeconds;
+    Decide(engine, *player);
+  }
+  Walk(engine, *player, deltaTime, input);
+}
+
+// The story's previews want their button; any other screen over the game is closed with the
+// back key until a task for it takes over.
+bool Bot::HandleScreens(std::vector<InputEvent>& input) {
+  StoryQuestManager* story = GameManager::instance->story.Get();
+  RewPreviewManager* reward = story ? story->rewardPreviewManager.Get() : nullptr;
+  AcceptQuestPreviewManager* accept = story ? story->acceptQuestPreviewManager.Get() : nullptr;
+  const bool rewardShown = reward && reward->gameObject().activeInHierarchy();
+  const bool acceptShown = accept && accept->gameObject().activeInHierarchy();
+  engine::ModalScreen* screen = engine::ModalScreen::Top();
+  if (!rewardShown && !acceptShown && !screen) return false;
+  if (taps_.busy() || seconds_ < untilScreenTap_) return true;
+  untilScreenTap_ = seconds_ + 0.5f;
+
+  if (rewardShown && PanelShown(reward->gameObject())) {
+    for (engine::RectTransform* button :
+         ScreenTaps::FindAllByName(reward->gameObject(), "Claim Button"))
+      if (taps_.Tap(*button)) return true;
+  } else if (acceptShown && PanelShown(accept->gameObject())) {
+    for (engine::RectTransform* button :
+         ScreenTaps::FindAllByName(accept->gameObject(), "Accept Button"))
+      if (taps_.Tap(*button)) return true;
+  } else if (screen && screen->isOpen() && !rewardShown && !acceptShown) {
+    input.push_back({Kind::Key, int(engine::KeyCode::Escape), Vec2(0.0f), true});
+    escapeHeld_ = true;
+    untilScreenTap_ = seconds_ + 1.5f;
+  }
+  return true;
+}
+
+// What the bot needs most now, and where that takes it.
+void Bot::Decide(engine::Engine& engine, Player& player) {
+  const Vec3 here = player.transform().position();
+  std::erase_if(ignored_, [this](const Ignored& i) { return !i.object || i.until <= seconds_; });
+  if (walker_.gaveUp()) GiveUpGoal();
+
+  const Target zombie = NearestZombie(engine, here, kAnyKind);
+  if (zombie.object && zombie.distance < kSightRange && firstZombieSeen_ < 0) {
+    firstZombieSeen_ = seconds_;
+    engine::Log::Info("bot: first zombie seen at " + std::to_string(seconds_) + " s");
+  }
+  if (zombie.object && zombie.distance < kFightRange) {
+    need_ = Need::Fight;
+    target_ = zombie;
+    walker_.WalkTo(zombie.position, 1.2f);
+    return;
+  }
+  const Target pickup = NearestPickup(engine, here, "");
+  if (pickup.object && pickup.distance < kLootRange) {
+    need_ = Need::Loot;
+    target_ = pickup;
+    walker_.WalkTo(pickup.position, 0.3f);
+    return;
+  }
+  if (StoryGoal(engine, player)) {
+    need_ = Need::Story;
+    return;
+  }
+  need_ = Need::Explore;
+  Explore(engine, here);
+}
+
+Bot::Target Bot::NearestZombie(engine::Engine& engine, const Vec3& from, int kind) const {
+  Target best;
+  for (Zombie* zombie : engine.scene().FindObjectsOfType<Zombie>()) {
+    engine::GameObject& body = zombie->gameObject();
+    if (!body.activeInHierarchy() || zombie->health <= 0 || IsIgnored(body)) continue;
+    if (kind != kAnyKind && int(zombie->type) != kind) continue;
+    const Vec3 at = body.transform().position();
+    if (std::abs(at.y - from.y) > kSameLevel) continue;
+    const float distance = glm::distance(at, from);
+    if (distance < best.distance) best = {engine::Ref<engine::GameObject>(body), at, distance};
+  }
+  return best;
+}
+
+// The nearest pickup that can be taken now (loot that has landed), of that item when named.
+Bot::Target Bot::NearestPickup(engine::Engine& engine, const Vec3& from,
+                               const std::string& itemName) const {
+  Target best;
+  for (WorldPickup* pickup : engine.scene().FindObjectsOfType<WorldPickup>()) {
+    engine::GameObject& object = pickup->gameObject();
+    if (!object.activeInHierarchy() || IsIgnored(object)) continue;
+    auto* trigger = pickup->GetComponent<engine::BoxCollider>();
+    if (trigger && !trigger->enabled()) continue;
+    if (!itemName.empty()) {
+      auto* item = dynamic_cast<ItemPickup*>(pickup);
+      if (!item || !item->item || item->item->name != itemName) continue;
+    }
+    const Vec3 at = object.transform().position();
+    const float distance = glm::distance(at, from);
+    if (distance < best.distance) best = {engine::Ref<engine::GameObject>(object), at, distance};
+  }
+  return best;
+}
+
+// The base when the quest is done, else where its goal can be met. False when the story asks
+// nothing the bot can walk to (a purchase, until it trades).
+bool Bot::StoryGoal(engine::Engine& engine, Player& player) {
+  StoryQuestManager* story = GameManager::instance->story.Get();
+  Quest* quest = story ? story->current() : nullptr;
+  if (!quest) return false;
+  const Vec3 here = player.transform().position();
+  if (quest->completed) {
+    const Vec3 base = story->transform().position();
+    target_ = {engine::Ref<engine::GameObject>(story->gameObject()), base,
+               FlatDistance(here, base)};
+    // Standing in the base when the quest got done opens nothing: out and in again.
+    if (leaveBaseSeconds_ > seconds_) {
+      walker_.WalkTo(fleeFrom_, 0.5f);
+      return true;
+    }
+    if (target_.distance < 1.5f) atBaseSeconds_ += kDecisionSeconds;
+    if (atBaseSeconds_ > 2) {
+      atBaseSeconds_ = 0;
+      leaveBaseSeconds_ = seconds_ + 3;
+      fleeFrom_ = base + engine::Normalize(Vec3(-base.x, 0, -base.z)) * 6.0f;
+    }
+    walker_.WalkTo(base, 0.5f);
+    return true;
+  }
+  atBaseSeconds_ = 0;
+  Target goal;
+  if (auto* defeat = dynamic_cast<DefeatEnemyGoal*>(quest->goal)) {
+    goal = NearestZombie(engine, here, int(defeat->requiredEnemyType));
+  } else if (auto* collect = dynamic_cast<CollectItemGoal*>(quest->goal)) {
+    goal =
+        collect->requiredItem ? NearestPickup(engine, here, collect->requiredItem->name) : Target{};
+    // Zombies carry what is not lying around.
+    if (!goal.object) goal = NearestZombie(engine, here, kAnyKind);
+  }
+  if (!goal.object) return false;
+  target_ = goal;
+  walker_.WalkTo(goal.position, 0.5f);
+  return true;
+}
+
+void Bot::Explore(engine::Engine& engine, const Vec3& from) {
+  if (walker_.walking() && !walker_.arrived() && !walker_.gaveUp() && !target_.object) return;
+  target_ = {};
+  if (auto goal = map_.NextGoal(engine.System<engine::NavMesh>(), from, random_)) {
+    target_.position = *goal;
+    walker_.WalkTo(*goal, 2);
+  }
+}
+
+// Every way out failed: what the bot was after is left alone for a while.
+void Bot::GiveUpGoal() {
+  engine::Log::Info("bot: stuck " + walker_.lastStuck() + "; giving up");
+  if (target_.object)
+    ignored_.push_back({target_.object, seconds_ + kIgnoreSeconds});
+  else
+    map_.GiveUp(walker_.goal());
+  walker_.Stop();
+}
+
+bool Bot::IsIgnored(const engine::GameObject& object) const {
+  for (const Ignored& i : ignored_)
+    if (i.object.Get() == &object) return true;
+  return false;
+}
+
+void Bot::Walk(engine::Engine& engine, Player& player, float deltaTime,
+               std::vector<InputEvent>& input) {
+  PlayerController& controller = *player.controller;
+  const Vec3 here = player.transform().position();
+  const BotWalker::Push push =
+      walker_.Steer(engine.System<engine::NavMesh>(), here, deltaTime, random_);
+  longestStill_ = std::max(longestStill_, walker_.stillSeconds());
+  const engine::Transform& root = controller.transform();
+  SetStick(Vec2(glm::dot(push.direction, root.right()), glm::dot(push.direction, root.forward())),
+           input);
+  if (push.jump) TapButton(engine, "Jump Button");
+  if (push.roll) TapButton(engine, "Roll Button");
+
+  // The weapons strike on their own once a zombie is in reach; one standing where they do not
+  // turn to it (just above or below) needs the fire button.
+  const bool close = need_ == Need::Fight && target_.object &&
+                     glm::distance(target_.object->transform().position(), here) < 2.5f;
+  HoldFire(engine, close && !controller.target, input);
+  untilWeaponTap_ -= deltaTime;
+  if (close && !controller.weaponReady && !controller.isClimbing && untilWeaponTap_ <= 0) {
+    untilWeaponTap_ = 2;
+    TapButton(engine, "Weapon Button");
+  }
+}
+
+void Bot::HoldFire(engine::Engine& engine, bool held, std::vector<InputEvent>& input) {
+  if (held == (fireFinger_ >= 0)) return;
+  if (!held) {
+    input.push_back({Kind::TouchEnd, fireFinger_});
+    fireFinger_ = -1;
+    return;
+  }
+  engine::RectTransform* button = ScreenTaps::FindByName(engine.scene(), "Fire Button");
+  if (!button) return;
+  if (auto at = ScreenTaps::TapPoint(*button)) {
+    fireFinger_ = kFireFinger;
+    input.push_back({Kind::TouchBegin, fireFinger_, *at});
+  }
+}
+
+void Bot::SetStick(Vec2 stick, std::vector<InputEvent>& input) {
+  if (glm::length(stick) > 1) stick = engine::Normalize(stick);
+  if (stick == stick_) return;
+  stick_ = stick;
+  input.push_back({Kind::Stick, 0, stick});
+}
+
+bool Bot::TapButton(engine::Engine& engine, const char* name) {
+  if (taps_.busy()) return false;
+  engine::RectTransform* button = ScreenTaps::FindByName(engine.scene(), name);
+  return button && taps_.Tap(*button);
+}
+
+// The moments a run is judged by, in the log.
+void Bot::NoteMilestones(Player& player) {
+  char line[160];
+  if (StoryQuestManager* story = GameManager::instance->story.Get();
+      story && story->currentQuest != storyQuest_) {
+    if (storyQuest_ >= 0) {
+      std::snprintf(line, sizeof line, "bot: story quest %d at %.1f s", story->currentQuest,
+                    seconds_);
+      engine::Log::Info(line);
+    }
+    storyQuest_ = story->currentQuest;
+  }
+  if (StoryQuestManager* story = GameManager::instance->story.Get();
+      story && story->current() && story->current()->completed && questDone_ != storyQuest_) {
+    questDone_ = storyQuest_;
+    std::snprintf(line, sizeof line, "bot: quest %d done at %.1f s", questDone_, seconds_);
+    engine::Log::Info(line);
+  }
+  if (player.isDefeated && !defeated_) {
+    engine::Log::Info("bot: defeated at " + At(player.transform().position()));
+  }
+  defeated_ = player.isDefeated;
+  if (player.level != level_) {
+    if (level_ > 0) {
+      std::snprintf(line, sizeof line, "bot: level %d at %.1f s", player.level, seconds_);
+      engine::Log::Info(line);
+    }
+    level_ = player.level;
+  }
+}
