@@ -12,6 +12,7 @@
 #include "app/WorldLoader.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screenshot.h"
@@ -249,6 +250,11 @@ int GameRun::Finish() {
     std::fprintf(stderr, "ledgerunner: the input recording %s is incomplete\n",
                  options_.recordPath.c_str());
 
+  if (bot_) {
+    char line[96];
+    std::snprintf(line, sizeof line, "bot: longest still %.1f s", bot_->longestStill());
+    engine::Log::Info(line);
+  }
   nlohmann::json report = Report(stats);
   std::printf("%s\n", SummarizeRun(report).c_str());
   if (!options_.reportPath.empty() && !WriteRunReport(options_.reportPath, report)) return 1;

@@ -33,8 +33,10 @@ namespace {
 
 constexpr float kDecisionSeconds = 0.25f;
 constexpr float kFightRange = 10;     // a zombie this near is fought before anything else
+constexpr float kThreatRange = 9;     // a zombie too strong for the survivor is kept this far
 constexpr float kLootRange = 15;      // what lies this near is taken on the way
 constexpr float kSightRange = 25;     // a zombie this near has been seen
+constexpr float kMeleeReach = 3;      // the machete's
 constexpr float kSameLevel = 1.2f;    // the weapons reach no further up or down
 constexpr float kIgnoreSeconds = 20;  // a goal given up is left alone this long
 constexpr int kFireFinger = 5;        // the thumbs on the joystick and look field are 0 and 1
@@ -127,11 +129,30 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
   const Vec3 here = player.transform().position();
   std::erase_if(ignored_, [this](const Ignored& i) { return !i.object || i.until <= seconds_; });
   if (walker_.gaveUp()) GiveUpGoal();
+  // Loot the mesh does not reach (on a shed roof) is no loot to pass by.
+  if (need_ == Need::Loot && target_.object && walker_.routeIncomplete())
+    ignored_.push_back({target_.object, seconds_ + 3 * kIgnoreSeconds});
 
-  const Target zombie = NearestZombie(engine, here, kAnyKind);
+  const Target zombie = NearestZombie(engine, player, kAnyKind, true);
+  const Target threat = NearestZombie(engine, player, kAnyKind, false);
   if (zombie.object && zombie.distance < kSightRange && firstZombieSeen_ < 0) {
     firstZombieSeen_ = seconds_;
     engine::Log::Info("bot: first zombie seen at " + std::to_string(seconds_) + " s");
+  }
+  if (zombie.object && zombie.distance < kMeleeReach && firstZombieMet_ < 0) {
+    firstZombieMet_ = seconds_;
+    engine::Log::Info("bot: first zombie met at " + std::to_string(seconds_) + " s");
+  }
+  // Away from what would win, to a point of the mesh beyond its reach.
+  if (threat.object && threat.distance < kThreatRange) {
+    need_ = Need::Flee;
+    target_ = {};
+    const Vec3 away =
+        here + engine::Normalize(Vec3(here.x - threat.position.x, 0, here.z - threat.position.z)) *
+                   kThreatRange;
+    auto& mesh = engine.System<engine::NavMesh>();
+    walker_.WalkTo(mesh.SamplePosition(away, kThreatRange).value_or(away), 1);
+    return;
   }
   if (zombie.object && zombie.distance < kFightRange) {
     need_ = Need::Fight;
@@ -154,12 +175,23 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
   Explore(engine, here);
 }
 
-Bot::Target Bot::NearestZombie(engine::Engine& engine, const Vec3& from, int kind) const {
+// A fight the survivor should win: the blows it needs against the blows it can take, with
+// room for the zombie's slower swing. A tank or a mutant is left to a stronger survivor.
+bool Bot::Beatable(const Zombie& zombie, const Player& player) {
+  const float blowsToWin = zombie.health / float(std::max(player.damage(), 1));
+  const float blowsToLose = float(player.health) / float(std::max(zombie.damage, 1));
+  return blowsToWin <= 1.5f * blowsToLose;
+}
+
+Bot::Target Bot::NearestZombie(engine::Engine& engine, const Player& player, int kind,
+                               bool beatable) const {
+  const Vec3 from = player.transform().position();
   Target best;
   for (Zombie* zombie : engine.scene().FindObjectsOfType<Zombie>()) {
     engine::GameObject& body = zombie->gameObject();
     if (!body.activeInHierarchy() || zombie->health <= 0 || IsIgnored(body)) continue;
     if (kind != kAnyKind && int(zombie->type) != kind) continue;
+    if (Beatable(*zombie, player) != beatable) continue;
     const Vec3 at = body.transform().position();
     if (std::abs(at.y - from.y) > kSameLevel) continue;
     const float distance = glm::distance(at, from);
@@ -182,6 +214,8 @@ Bot::Target Bot::NearestPickup(engine::Engine& engine, const Vec3& from,
       if (!item || !item->item || item->item->name != itemName) continue;
     }
     const Vec3 at = object.transform().position();
+    // What lies up on a roof or a balcony waits until the story sends the bot climbing.
+    if (itemName.empty() && std::abs(at.y - from.y) > kSameLevel) continue;
     const float distance = glm::distance(at, from);
     if (distance < best.distance) best = {engine::Ref<engine::GameObject>(object), at, distance};
   }
@@ -216,12 +250,12 @@ bool Bot::StoryGoal(engine::Engine& engine, Player& player) {
   atBaseSeconds_ = 0;
   Target goal;
   if (auto* defeat = dynamic_cast<DefeatEnemyGoal*>(quest->goal)) {
-    goal = NearestZombie(engine, here, int(defeat->requiredEnemyType));
+    goal = NearestZombie(engine, player, int(defeat->requiredEnemyType), true);
   } else if (auto* collect = dynamic_cast<CollectItemGoal*>(quest->goal)) {
     goal =
         collect->requiredItem ? NearestPickup(engine, here, collect->requiredItem->name) : Target{};
     // Zombies carry what is not lying around.
-    if (!goal.object) goal = NearestZombie(engine, here, kAnyKind);
+    if (!goal.object) goal = NearestZombie(engine, player, kAnyKind, true);
   }
   if (!goal.object) return false;
   target_ = goal;
@@ -264,13 +298,16 @@ void Bot::Walk(engine::Engine& engine, Player& player, float deltaTime,
   const engine::Transform& root = controller.transform();
   SetStick(Vec2(glm::dot(push.direction, root.right()), glm::dot(push.direction, root.forward())),
            input);
+  if (push.jump || push.roll)
+    engine::Log::Info("bot: stuck " + walker_.lastStuck() + (push.jump ? "; jumps" : "; rolls"));
   if (push.jump) TapButton(engine, "Jump Button");
   if (push.roll) TapButton(engine, "Roll Button");
 
   // The weapons strike on their own once a zombie is in reach; one standing where they do not
   // turn to it (just above or below) needs the fire button.
-  const bool close = need_ == Need::Fight && target_.object &&
-                     glm::distance(target_.object->transform().position(), here) < 2.5f;
+  const bool close =
+      need_ == Need::Fight && target_.object &&
+      glm::distance(target_.object->transform().position(), here) < kMeleeReach - 0.5f;
   HoldFire(engine, close && !controller.target, input);
   untilWeaponTap_ -= deltaTime;
   if (close && !controller.weaponReady && !controller.isClimbing && untilWeaponTap_ <= 0) {

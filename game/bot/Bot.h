@@ -33,7 +33,7 @@ class Zombie;
 
 class Bot {
  public:
-  enum class Need { None, Screen, Fight, Loot, Story, Explore };
+  enum class Need { None, Screen, Flee, Fight, Loot, Story, Explore };
 
   explicit Bot(uint32_t seed);
 
@@ -43,6 +43,8 @@ class Bot {
   Need need() const { return need_; }
   // Seconds of the run until a zombie first came within sight; negative while none has.
   float firstZombieSeen() const { return firstZombieSeen_; }
+  // Seconds until a zombie first came within the machete's reach; negative while none has.
+  float firstZombieMet() const { return firstZombieMet_; }
   // The longest the survivor stood still while the bot walked it.
   float longestStill() const { return longestStill_; }
 
@@ -59,7 +61,9 @@ class Bot {
 
   bool HandleScreens(std::vector<engine::InputEvent>& input);
   void Decide(engine::Engine& engine, Player& player);
-  Target NearestZombie(engine::Engine& engine, const engine::Vec3& from, int kind) const;
+  static bool Beatable(const Zombie& zombie, const Player& player);
+  // The nearest zombie on the survivor's level, of a kind (or kAnyKind) and beatable or not.
+  Target NearestZombie(engine::Engine& engine, const Player& player, int kind, bool beatable) const;
   Target NearestPickup(engine::Engine& engine, const engine::Vec3& from,
                        const std::string& itemName) const;
   bool StoryGoal(engine::Engine& engine, Player& player);
@@ -93,6 +97,7 @@ class Bot {
   int fireFinger_ = -1;
 
   float firstZombieSeen_ = -1;
+  float firstZombieMet_ = -1;
   float longestStill_ = 0;
   int storyQuest_ = -1;
   int questDone_ = -1;

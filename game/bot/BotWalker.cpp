@@ -8,9 +8,10 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kCornerReached = 0.6f;  // metres: close enough to turn for the next corner
-constexpr float kReplanSeconds = 2;     // a chased goal moves; so does the survivor, pushed
-constexpr float kProgress = 1;          // metres that count as getting somewhere
+constexpr float kCornerReached = 0.35f;  // metres: close enough to turn for the next corner
+constexpr float kReplanSeconds = 2;      // a chased goal moves; so does the survivor, pushed
+constexpr float kProgress = 1;           // metres that count as getting somewhere
+constexpr float kAstraySeconds = 3;      // moving all along, without coming a metre closer
 
 float FlatDistance(const Vec3& a, const Vec3& b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -28,6 +29,8 @@ void BotWalker::WalkTo(const Vec3& goal, float radius) {
   if (walking_ && glm::distance(goal, goal_) < 1) return;
   // A new goal starts afresh; the stuck watch goes on, since the survivor has not moved.
   goal_ = goal;
+  bestLeft_ = 1e9f;
+  sinceCloser_ = 0;
   walking_ = true;
   arrived_ = false;
   gaveUp_ = false;
@@ -46,7 +49,8 @@ BotWalker::Push BotWalker::Steer(engine::NavMesh& mesh, const Vec3& position, fl
                                  std::mt19937& random) {
   Push push;
   if (!walking_ || gaveUp_) return push;
-  arrived_ = FlatDistance(position, goal_) <= radius_;
+  // A goal up on a ledge or a balcony is not reached by standing beneath it.
+  arrived_ = FlatDistance(position, goal_) <= radius_ && std::abs(position.y - goal_.y) < 1.5f;
   if (arrived_) {
     stillSeconds_ = 0;
     anchor_ = position;
@@ -66,7 +70,9 @@ void BotWalker::Plan(engine::NavMesh& mesh, const Vec3& position) {
   sincePlan_ = 0;
   const engine::NavPath path = mesh.FindPath(position, goal_);
   corners_ = path.corners;
-  incomplete_ = !path.complete;
+  // The mesh's end nearest a goal on a crate or a roof is the ground beside it.
+  incomplete_ = !path.complete || corners_.empty() ||
+                glm::distance(corners_.back(), goal_) > kCornerReached + 0.5f;
   // Off the mesh (on a roof, mid-climb) the goal itself is the only corner.
   if (corners_.empty()) corners_.push_back(goal_);
   corner_ = 0;
@@ -81,25 +87,44 @@ Vec3 BotWalker::NextCorner(const Vec3& position) {
   return corner_ < corners_.size() ? corners_[corner_] : goal_;
 }
 
+// Metres along the route from `position` to its end.
+float BotWalker::RouteLeft(const Vec3& position) const {
+  if (corner_ >= corners_.size()) return FlatDistance(position, goal_);
+  float left = FlatDistance(position, corners_[corner_]);
+  for (size_t i = corner_ + 1; i < corners_.size(); ++i)
+    left += FlatDistance(corners_[i - 1], corners_[i]);
+  return left;
+}
+
 // Still for kStuckSeconds: jump, then roll, then a sidestep, then give the goal up.
 void BotWalker::WatchProgress(const Vec3& position, float dt, std::mt19937& random, Push& push) {
   if (asideSeconds_ > 0) {
     asideSeconds_ -= dt;
     push.direction = aside_;
   }
+  // Walking to and fro on the way gets nowhere too: the route left must shrink.
+  const float left = RouteLeft(position);
+  if (left < bestLeft_ - kProgress) {
+    bestLeft_ = left;
+    sinceCloser_ = 0;
+    tries_ = 0;
+  }
+  sinceCloser_ += dt;
   if (glm::distance(position, anchor_) >= kProgress) {
     anchor_ = position;
     stillSeconds_ = 0;
-    tries_ = 0;
-    return;
+  } else {
+    stillSeconds_ += dt;
   }
-  stillSeconds_ += dt;
-  if (stillSeconds_ < kStuckSeconds * float(tries_ + 1)) return;
+  const bool still = stillSeconds_ >= kStuckSeconds * float(tries_ + 1);
+  const bool astray = sinceCloser_ >= kAstraySeconds;
+  if (!still && !astray) return;
+  sinceCloser_ = 0;
 
   char where[160];
-  std::snprintf(where, sizeof where, "at (%.1f, %.1f, %.1f) heading for (%.1f, %.1f, %.1f)%s",
-                position.x, position.y, position.z, goal_.x, goal_.y, goal_.z,
-                incomplete_ ? ", no complete route" : "");
+  std::snprintf(where, sizeof where, "%s at (%.1f, %.1f, %.1f) heading for (%.1f, %.1f, %.1f)%s",
+                still ? "still" : "no closer", position.x, position.y, position.z, goal_.x, goal_.y,
+                goal_.z, incomplete_ ? ", no complete route" : "");
   lastStuck_ = where;
   switch (tries_++) {
     case 0:

@@ -51,6 +51,7 @@ class BotWalker {
  private:
   void Plan(engine::NavMesh& mesh, const engine::Vec3& position);
   engine::Vec3 NextCorner(const engine::Vec3& position);
+  float RouteLeft(const engine::Vec3& position) const;
   void WatchProgress(const engine::Vec3& position, float dt, std::mt19937& random, Push& push);
 
   engine::Vec3 goal_{0.0f};
@@ -65,6 +66,8 @@ class BotWalker {
 
   engine::Vec3 anchor_{0.0f};  // where the survivor stood when progress was last made
   float stillSeconds_ = 0;
+  float bestLeft_ = 1e9f;   // the shortest route left to the goal so far
+  float sinceCloser_ = 0;   // seconds since it last shrank by a metre
   int tries_ = 0;           // ways out tried since the last progress
   float asideSeconds_ = 0;  // left of a sidestep
   engine::Vec3 aside_{0.0f};
