@@ -11,7 +11,7 @@ namespace {
 constexpr float kCornerReached = 0.35f;  // metres: close enough to turn for the next corner
 constexpr float kReplanSeconds = 2;      // a chased goal moves; so does the survivor, pushed
 constexpr float kProgress = 1;           // metres that count as getting somewhere
-constexpr float kAstraySeconds = 3;      // moving all along, without coming a metre closer
+constexpr float kAstraySeconds = 2.25f;  // moving all along, without coming a metre closer
 
 float FlatDistance(const Vec3& a, const Vec3& b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
