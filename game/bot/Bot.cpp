@@ -157,7 +157,7 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
   if (zombie.object && zombie.distance < kFightRange) {
     need_ = Need::Fight;
     target_ = zombie;
-    walker_.WalkTo(zombie.position, 1.2f);
+    walker_.WalkTo(zombie.position, kMeleeReach - 1.2f);
     return;
   }
   const Target pickup = NearestPickup(engine, here, "");
