@@ -147,21 +147,27 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
   if (threat.object && threat.distance < kThreatRange) {
     need_ = Need::Flee;
     target_ = {};
-    const Vec3 away =
-        here + engine::Normalize(Vec3(here.x - threat.position.x, 0, here.z - threat.position.z)) *
-                   kThreatRange;
+    // Bent toward the middle of the town, so that a long chase does not end in the hills.
+    const Vec3 from =
+        engine::Normalize(Vec3(here.x - threat.position.x, 0, here.z - threat.position.z));
+    const Vec3 home = engine::Normalize(Vec3(-here.x, 0, -here.z));
+    const Vec3 away = here + engine::Normalize(from + 0.5f * home) * kThreatRange;
     auto& mesh = engine.System<engine::NavMesh>();
     walker_.WalkTo(mesh.SamplePosition(away, kThreatRange).value_or(away), 1);
     return;
   }
-  if (zombie.object && zombie.distance < kFightRange) {
+  // A reward waiting at the base draws the bot past all but what is at hand.
+  const StoryQuestManager* story = GameManager::instance->story.Get();
+  const bool rewardWaits = story && story->current() && story->current()->completed;
+  const float reach = rewardWaits ? 0.4f : 1.0f;
+  if (zombie.object && zombie.distance < kFightRange * reach) {
     need_ = Need::Fight;
     target_ = zombie;
     walker_.WalkTo(zombie.position, kMeleeReach - 1.2f);
     return;
   }
   const Target pickup = NearestPickup(engine, here, "");
-  if (pickup.object && pickup.distance < kLootRange) {
+  if (pickup.object && pickup.distance < kLootRange * reach) {
     need_ = Need::Loot;
     target_ = pickup;
     walker_.WalkTo(pickup.position, 0.3f);
@@ -180,7 +186,7 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
 bool Bot::Beatable(const Zombie& zombie, const Player& player) {
   const float blowsToWin = zombie.health / float(std::max(player.damage(), 1));
   const float blowsToLose = float(player.health) / float(std::max(zombie.damage, 1));
-  return blowsToWin <= 1.5f * blowsToLose;
+  return blowsToWin <= 2 * blowsToLose;
 }
 
 Bot::Target Bot::NearestZombie(engine::Engine& engine, const Player& player, int kind,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bot in the shipped world, headless: two runs of one seed play the same game, the bot
-# reaches a zombie within 10 s, finishes the first quest well within five minutes and never
-# stands still for 10 s while it walks.
+# reaches a zombie within 10 s, finishes the first quest (claimed and the next one accepted)
+# well within five minutes and never stands still for 10 s while it walks.
 # Usage: bot.sh <ledgerunner> <source dir>
 set -euo pipefail
 game=$(realpath "$1")
@@ -31,9 +31,10 @@ moment() { sed -n "s/.*bot: $1 at \([0-9.]*\) s.*/\1/p" "$work/run1.out" | head 
 met=$(moment "first zombie met")
 [ -n "$met" ] && awk -v t="$met" 'BEGIN { exit !(t <= 10) }' \
   || fail "no zombie met within 10 s (${met:-never})"
-done_at=$(moment "quest 0 done")
-[ -n "$done_at" ] || fail "the first quest was not finished in $seconds s: $(grep -i quest "$work/run1.out")"
-grep -qF 'Quest "First Blood" completed!' "$work/run1.out" || fail "the game did not complete the quest"
+# Finished: done, claimed at the base and the next quest accepted.
+jq -e '(.play.questsCompletedAt | length) >= 1 and .play.questsCompletedAt[0] <= 300 and
+       .story.currentQuest >= 1' "$work/run1.json" >/dev/null \
+  || fail "the first quest was not finished in $seconds s: $(jq -c '[.play, .story]' "$work/run1.json")"
 still=$(sed -n 's/.*bot: longest still \([0-9.]*\) s.*/\1/p' "$work/run1.out")
 [ -n "$still" ] && awk -v t="$still" 'BEGIN { exit !(t < 10) }' \
   || fail "the bot stood still ${still:-?} s: $(grep 'bot: stuck' "$work/run1.out" | head -5)"
