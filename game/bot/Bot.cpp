@@ -35,16 +35,11 @@ constexpr float kDecisionSeconds = 0.25f;
 constexpr float kFightRange = 10;     // a zombie this near is fought before anything else
 constexpr float kThreatRange = 9;     // a zombie too strong for the survivor is kept this far
 constexpr float kLootRange = 15;      // what lies this near is taken on the way
-constexpr float kSightRange = 25;     // a zombie this near has been seen
 constexpr float kMeleeReach = 3;      // the machete's
 constexpr float kSameLevel = 1.2f;    // the weapons reach no further up or down
 constexpr float kIgnoreSeconds = 20;  // a goal given up is left alone this long
 constexpr int kFireFinger = 5;        // the thumbs on the joystick and look field are 0 and 1
 constexpr int kAnyKind = -1;
-
-float FlatDistance(const Vec3& a, const Vec3& b) {
-  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
 
 // A preview panel that has grown in and waits for its button.
 bool PanelShown(const engine::GameObject& panel) {
@@ -135,10 +130,6 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
 
   const Target zombie = NearestZombie(engine, player, kAnyKind, true);
   const Target threat = NearestZombie(engine, player, kAnyKind, false);
-  if (zombie.object && zombie.distance < kSightRange && firstZombieSeen_ < 0) {
-    firstZombieSeen_ = seconds_;
-    engine::Log::Info("bot: first zombie seen at " + std::to_string(seconds_) + " s");
-  }
   if (zombie.object && zombie.distance < kMeleeReach && firstZombieMet_ < 0) {
     firstZombieMet_ = seconds_;
     engine::Log::Info("bot: first zombie met at " + std::to_string(seconds_) + " s");
@@ -238,7 +229,7 @@ bool Bot::StoryGoal(engine::Engine& engine, Player& player) {
   if (quest->completed) {
     const Vec3 base = story->transform().position();
     target_ = {engine::Ref<engine::GameObject>(story->gameObject()), base,
-               FlatDistance(here, base)};
+               BotWalker::FlatDistance(here, base)};
     // Standing in the base when the quest got done opens nothing: out and in again.
     if (leaveBaseSeconds_ > seconds_) {
       walker_.WalkTo(fleeFrom_, 0.5f);

@@ -40,9 +40,6 @@ class Bot {
   // Adds this frame's input to `input`.
   void Step(engine::Engine& engine, float deltaTime, std::vector<engine::InputEvent>& input);
 
-  Need need() const { return need_; }
-  // Seconds of the run until a zombie first came within sight; negative while none has.
-  float firstZombieSeen() const { return firstZombieSeen_; }
   // Seconds until a zombie first came within the machete's reach; negative while none has.
   float firstZombieMet() const { return firstZombieMet_; }
   // The longest the survivor stood still while the bot walked it.
@@ -96,7 +93,6 @@ class Bot {
   bool escapeHeld_ = false;
   int fireFinger_ = -1;
 
-  float firstZombieSeen_ = -1;
   float firstZombieMet_ = -1;
   float longestStill_ = 0;
   int storyQuest_ = -1;

@@ -13,16 +13,16 @@ constexpr float kReplanSeconds = 2;      // a chased goal moves; so does the sur
 constexpr float kProgress = 1;           // metres that count as getting somewhere
 constexpr float kAstraySeconds = 2.25f;  // moving all along, without coming a metre closer
 
-float FlatDistance(const Vec3& a, const Vec3& b) {
-  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
-
 Vec3 FlatDirection(const Vec3& from, const Vec3& to) {
   Vec3 d(to.x - from.x, 0, to.z - from.z);
   return engine::Normalize(d);
 }
 
 }  // namespace
+
+float BotWalker::FlatDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 void BotWalker::WalkTo(const Vec3& goal, float radius) {
   radius_ = radius;

@@ -28,6 +28,9 @@ class BotWalker {
   // Seconds without a metre of progress before the first way out is tried, and between them.
   static constexpr float kStuckSeconds = 2;
 
+  // Distance on the ground plan, heights aside.
+  static float FlatDistance(const engine::Vec3& a, const engine::Vec3& b);
+
   // Heads for `goal`, arriving within `radius` (flat distance). A goal that moved little keeps
   // the route found for it.
   void WalkTo(const engine::Vec3& goal, float radius);
