@@ -77,6 +77,7 @@ void Bot::Step(engine::Engine& engine, float deltaTime, std::vector<InputEvent>&
     walker_.Stop();
     return;
   }
+  NoteStillness(*player, deltaTime);
   if (player->isDefeated) {
     SetStick(Vec2(0.0f), input);
     HoldFire(engine, false, input);
@@ -339,6 +340,27 @@ bool Bot::TapButton(engine::Engine& engine, const char* name) {
   if (taps_.busy()) return false;
   engine::RectTransform* button = ScreenTaps::FindByName(engine.scene(), name);
   return button && taps_.Tap(*button);
+}
+
+// Standing in one place for long, whatever the reason (a fight that drags on, a goal that
+// cannot be walked to), is worth a line: that is where a run gets stuck.
+void Bot::NoteStillness(const Player& player, float deltaTime) {
+  const Vec3 here = player.transform().position();
+  if (glm::distance(here, stillAt_) >= 1) {
+    stillAt_ = here;
+    stillFor_ = 0;
+    return;
+  }
+  constexpr float kLongStill = 8;
+  stillFor_ += deltaTime;
+  if (stillFor_ >= kLongStill && stillFor_ - deltaTime < kLongStill) {
+    static const char* const kNeeds[] = {"nothing", "a screen",  "fleeing",  "fighting",
+                                         "looting", "the story", "exploring"};
+    char line[160];
+    std::snprintf(line, sizeof line, "bot: still %.0f s at %s while %s%s", kLongStill,
+                  At(here).c_str(), kNeeds[int(need_)], player.isDefeated ? " (defeated)" : "");
+    engine::Log::Info(line);
+  }
 }
 
 // The moments a run is judged by, in the log.

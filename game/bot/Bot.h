@@ -73,6 +73,7 @@ class Bot {
   void SetStick(engine::Vec2 stick, std::vector<engine::InputEvent>& input);
   bool TapButton(engine::Engine& engine, const char* name);
   void NoteMilestones(Player& player);
+  void NoteStillness(const Player& player, float deltaTime);
 
   std::mt19937 random_;
   BotMap map_;
@@ -95,6 +96,8 @@ class Bot {
 
   float firstZombieMet_ = -1;
   float longestStill_ = 0;
+  engine::Vec3 stillAt_{0.0f};
+  float stillFor_ = 0;
   int storyQuest_ = -1;
   int questDone_ = -1;
   bool defeated_ = false;
