@@ -32,13 +32,14 @@ using Kind = InputEvent::Kind;
 namespace {
 
 constexpr float kDecisionSeconds = 0.25f;
-constexpr float kFightRange = 10;     // a zombie this near is fought before anything else
-constexpr float kThreatRange = 9;     // a zombie too strong for the survivor is kept this far
-constexpr float kLootRange = 15;      // what lies this near is taken on the way
-constexpr float kMeleeReach = 3;      // the machete's
-constexpr float kSameLevel = 1.2f;    // the weapons reach no further up or down
-constexpr float kIgnoreSeconds = 20;  // a goal given up is left alone this long
-constexpr int kFireFinger = 5;        // the thumbs on the joystick and look field are 0 and 1
+constexpr float kFightRange = 10;         // a zombie this near is fought before anything else
+constexpr float kThreatRange = 9;         // a zombie too strong for the survivor is kept this far
+constexpr float kLootRange = 15;          // what lies this near is taken on the way
+constexpr float kMeleeReach = 3;          // the machete's
+constexpr float kSameLevel = 1.2f;        // the weapons reach no further up or down
+constexpr float kIgnoreSeconds = 20;      // a goal given up is left alone this long
+constexpr float kStandOnLootSeconds = 2;  // a story item takes 0.8 s
+constexpr int kFireFinger = 5;            // the thumbs on the joystick and look field are 0 and 1
 constexpr int kAnyKind = -1;
 
 // A preview panel that has grown in and waits for its button.
@@ -128,6 +129,12 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
   // Loot the mesh does not reach (on a shed roof) is no loot to pass by.
   if (need_ == Need::Loot && target_.object && walker_.routeIncomplete())
     ignored_.push_back({target_.object, seconds_ + 3 * kIgnoreSeconds});
+  // Loot still there after standing on it (the inventory is full) is left where it lies.
+  onLootSeconds_ = need_ == Need::Loot && walker_.arrived() ? onLootSeconds_ + kDecisionSeconds : 0;
+  if (onLootSeconds_ > kStandOnLootSeconds && target_.object) {
+    ignored_.push_back({target_.object, seconds_ + 3 * kIgnoreSeconds});
+    onLootSeconds_ = 0;
+  }
 
   const Target zombie = NearestZombie(engine, player, kAnyKind, true);
   const Target threat = NearestZombie(engine, player, kAnyKind, false);

@@ -88,6 +88,7 @@ class Bot {
   float untilScreenTap_ = 0;
   float untilWeaponTap_ = 0;
   float atBaseSeconds_ = 0;
+  float onLootSeconds_ = 0;
   float leaveBaseSeconds_ = 0;
   engine::Vec2 stick_{0.0f};
   engine::Vec3 fleeFrom_{0.0f};
