@@ -11,6 +11,7 @@ namespace {
 constexpr float kCornerReached = 0.35f;  // metres: close enough to turn for the next corner
 constexpr float kReplanSeconds = 2;      // a chased goal moves; so does the survivor, pushed
 constexpr float kProgress = 1;           // metres that count as getting somewhere
+constexpr float kThrown = 3;             // metres in one frame: not a step
 constexpr float kAstraySeconds = 2.25f;  // moving all along, without coming a metre closer
 
 Vec3 FlatDirection(const Vec3& from, const Vec3& to) {
@@ -56,6 +57,13 @@ BotWalker::Push BotWalker::Steer(engine::NavMesh& mesh, const Vec3& position, fl
     anchor_ = position;
     return push;
   }
+  // Set back at the start (a respawn) or thrown by a blast: the way so far counts for nothing.
+  if (glm::distance(position, last_) > kThrown) {
+    corners_.clear();
+    bestLeft_ = 1e9f;
+    tries_ = 0;
+  }
+  last_ = position;
   sincePlan_ += dt;
   if (corners_.empty() || sincePlan_ >= kReplanSeconds) Plan(mesh, position);
   push.direction = FlatDirection(position, NextCorner(position));
@@ -121,10 +129,12 @@ void BotWalker::WatchProgress(const Vec3& position, float dt, std::mt19937& rand
   if (!still && !astray) return;
   sinceCloser_ = 0;
 
-  char where[160];
-  std::snprintf(where, sizeof where, "%s at (%.1f, %.1f, %.1f) heading for (%.1f, %.1f, %.1f)%s",
-                still ? "still" : "no closer", position.x, position.y, position.z, goal_.x, goal_.y,
-                goal_.z, incomplete_ ? ", no complete route" : "");
+  char where[200];
+  std::snprintf(
+      where, sizeof where,
+      "%s at (%.1f, %.1f, %.1f) heading for (%.1f, %.1f, %.1f), %.0f m left (best %.0f)%s",
+      still ? "still" : "no closer", position.x, position.y, position.z, goal_.x, goal_.y, goal_.z,
+      left, bestLeft_, incomplete_ ? ", no complete route" : "");
   lastStuck_ = where;
   switch (tries_++) {
     case 0:

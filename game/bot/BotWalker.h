@@ -67,6 +67,7 @@ class BotWalker {
   size_t corner_ = 0;
   float sincePlan_ = 0;
 
+  engine::Vec3 last_{0.0f};    // where the survivor stood the frame before
   engine::Vec3 anchor_{0.0f};  // where the survivor stood when progress was last made
   float stillSeconds_ = 0;
   float bestLeft_ = 1e9f;   // the shortest route left to the goal so far

@@ -76,6 +76,25 @@ TEST(BotWalker, TriesEveryWayOutThenGivesUp) {
   }
 }
 
+// Near the goal, then set back at the start (a respawn): the walk goes on from there rather
+// than counting the way back as no progress.
+TEST(BotWalker, WalksOnAfterBeingSetBack) {
+  Walk walk(Vec3(-8, 0, -8));
+  walk.walker.WalkTo(Vec3(8, 0, 8), 0.5f);
+  bool setBack = false;
+  walk.Run(30, [&](Vec3 at, Vec3 step, float) {
+    at += step;
+    if (!setBack && glm::distance(at, Vec3(8, 0, 8)) < 2) {
+      setBack = true;
+      return Vec3(-8, 0, -8);
+    }
+    return at;
+  });
+  EXPECT_TRUE(setBack);
+  EXPECT_TRUE(walk.walker.arrived());
+  EXPECT_TRUE(walk.ways.empty());
+}
+
 TEST(BotWalker, AGoalOnTopOfTheWallIsNotReachedBeneathIt) {
   Walk walk(Vec3(-5, 0, 0));
   walk.walker.WalkTo(Vec3(0, 2, 0), 0.5f);
