@@ -53,7 +53,10 @@ BotWalker::Push BotWalker::Steer(engine::NavMesh& mesh, const Vec3& position, fl
   // A goal up on a ledge or a balcony is not reached by standing beneath it.
   arrived_ = FlatDistance(position, goal_) <= radius_ && std::abs(position.y - goal_.y) < 1.5f;
   if (arrived_) {
+    // Pushed off the goal later, the walk back starts a fresh progress watch.
     stillSeconds_ = 0;
+    bestLeft_ = 1e9f;
+    sinceCloser_ = 0;
     anchor_ = position;
     return push;
   }
