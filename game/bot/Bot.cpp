@@ -10,14 +10,22 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/KeyCode.h"
 #include "engine/ui/ModalScreen.h"
+#include "game/bot/CraftTask.h"
+#include "game/bot/ShopTask.h"
 #include "game/core/GameManager.h"
+#include "game/economy/CraftingManager.h"
+#include "game/economy/CraftingUI.h"
+#include "game/economy/ShopManager.h"
+#include "game/economy/ShopUI.h"
 #include "game/enemies/Zombie.h"
+#include "game/items/Inventory.h"
 #include "game/items/Item.h"
 #include "game/items/ItemPickup.h"
 #include "game/items/WorldPickup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 #include "game/quests/AcceptQuestPreviewManager.h"
+#include "game/quests/BuyItemGoal.h"
 #include "game/quests/CollectItemGoal.h"
 #include "game/quests/DefeatEnemyGoal.h"
 #include "game/quests/Quest.h"
@@ -39,6 +47,9 @@ constexpr float kMeleeReach = 3;          // the machete's
 constexpr float kSameLevel = 1.2f;        // the weapons reach no further up or down
 constexpr float kIgnoreSeconds = 20;      // a goal given up is left alone this long
 constexpr float kStandOnLootSeconds = 2;  // a story item takes 0.8 s
+constexpr float kCounterReach = 2.5f;     // near enough a counter to walk into it
+constexpr float kTaskPauseSeconds = 10;   // between two screen tasks of the bot's own
+constexpr float kTradePauseSeconds = 60;  // between looks at the shops and the workbench
 constexpr int kFireFinger = 5;            // the thumbs on the joystick and look field are 0 and 1
 constexpr int kAnyKind = -1;
 
@@ -71,6 +82,14 @@ void Bot::Step(engine::Engine& engine, float deltaTime, std::vector<InputEvent>&
   NoteMilestones(*player);
   map_.Visit(player->transform().position());
 
+  // A task at a screen gives the input until it is over.
+  if (task_) {
+    if (task_->Step(engine, deltaTime, input)) return;
+    task_.reset();
+    stick_ = Vec2(NAN);  // the task pushed the stick its own way
+    walker_.Stop();
+  }
+  if (StartScreenTask(engine, input)) return;
   if (HandleScreens(input)) {
     need_ = Need::Screen;
     SetStick(Vec2(0.0f), input);
@@ -121,11 +140,75 @@ bool Bot::HandleScreens(std::vector<InputEvent>& input) {
   return true;
 }
 
+// A shop or the workbench once the bot stands at it, or when a screen of theirs is open.
+bool Bot::StartScreenTask(engine::Engine& engine, std::vector<InputEvent>& input) {
+  ShopUI* shopScreen = ShopUI::Main();
+  CraftingManager* station =
+      Inventory::instance ? Inventory::instance->craftingManager.Get() : nullptr;
+  CraftingUI* craftScreen = station ? station->craftingUI.Get() : nullptr;
+  if (shopScreen && shopScreen->ui && shopScreen->ui->isOpen())
+    task_ = std::make_unique<ShopTask>();
+  else if (craftScreen && craftScreen->ui && craftScreen->ui->isOpen())
+    task_ = std::make_unique<CraftTask>();
+  else if (engine::ModalScreen::Top() || seconds_ < untilOwnTask_)
+    return false;
+  else if (ShopManager* shop = atShop_.Get(); shop && walker_.arrived())
+    task_ = std::make_unique<ShopTask>(shop);
+  else if (atStation_ && walker_.arrived())
+    task_ = std::make_unique<CraftTask>();
+  else
+    return false;
+  char line[96];
+  std::snprintf(line, sizeof line, "bot: %s at %.1f s",
+                dynamic_cast<ShopTask*>(task_.get()) ? "at the shop" : "at the workbench",
+                seconds_);
+  engine::Log::Info(line);
+  // The same task is not started again at once when it ends with its work undone.
+  untilOwnTask_ = seconds_ + kTaskPauseSeconds;
+  atShop_ = {};
+  atStation_ = false;
+  SetStick(Vec2(0.0f), input);
+  HoldFire(engine, false, input);
+  walker_.Stop();
+  need_ = Need::Screen;
+  return true;
+}
+
+// The counter with something to buy or sell, the story's purchase first; or the workbench
+// with something to craft. A visit is paid now and then, not on every decision.
+bool Bot::TradeGoal(engine::Engine& engine, const Vec3& here, bool storyOnly) {
+  if (seconds_ < untilTrade_) return false;
+  ShopManager* best = nullptr;
+  float nearest = 1e9f;
+  for (ShopManager* shop : engine.scene().FindObjectsOfType<ShopManager>()) {
+    if (!ShopTask::HasWork(*shop)) continue;
+    const float distance = glm::distance(shop->transform().position(), here);
+    if (distance < nearest) nearest = distance, best = shop;
+  }
+  if (best) {
+    atShop_ = best;
+    target_ = {engine::Ref<engine::GameObject>(best->gameObject()), best->transform().position(),
+               nearest};
+    walker_.WalkTo(best->transform().position(), kCounterReach);
+    return true;
+  }
+  CraftingManager* station =
+      Inventory::instance ? Inventory::instance->craftingManager.Get() : nullptr;
+  if (storyOnly || !station || !CraftTask::HasWork()) return false;
+  atStation_ = true;
+  const Vec3 at = station->transform().position();
+  target_ = {engine::Ref<engine::GameObject>(station->gameObject()), at, glm::distance(at, here)};
+  walker_.WalkTo(at, kCounterReach);
+  return true;
+}
+
 // What the bot needs most now, and where that takes it.
 void Bot::Decide(engine::Engine& engine, Player& player) {
   const Vec3 here = player.transform().position();
   std::erase_if(ignored_, [this](const Ignored& i) { return !i.object || i.until <= seconds_; });
   if (walker_.gaveUp()) GiveUpGoal();
+  atShop_ = {};
+  atStation_ = false;
   // Loot the mesh does not reach (on a shed roof) is no loot to pass by.
   if (need_ == Need::Loot && target_.object && walker_.routeIncomplete())
     ignored_.push_back({target_.object, seconds_ + 3 * kIgnoreSeconds});
@@ -176,6 +259,12 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
     need_ = Need::Story;
     return;
   }
+  if (TradeGoal(engine, here, false)) {
+    need_ = Need::Trade;
+    return;
+  }
+  // Nothing to trade now: the next look at the shops comes in a while.
+  if (need_ != Need::Trade) untilTrade_ = std::max(untilTrade_, seconds_ + kTradePauseSeconds);
   need_ = Need::Explore;
   Explore(engine, here);
 }
@@ -261,6 +350,10 @@ bool Bot::StoryGoal(engine::Engine& engine, Player& player) {
         collect->requiredItem ? NearestPickup(engine, here, collect->requiredItem->name) : Target{};
     // Zombies carry what is not lying around.
     if (!goal.object) goal = NearestZombie(engine, player, kAnyKind, true);
+  }
+  if (dynamic_cast<BuyItemGoal*>(quest->goal)) {
+    untilTrade_ = 0;
+    return TradeGoal(engine, here, true);
   }
   if (!goal.object) return false;
   target_ = goal;
@@ -361,8 +454,8 @@ void Bot::NoteStillness(const Player& player, float deltaTime) {
   constexpr float kLongStill = 8;
   stillFor_ += deltaTime;
   if (stillFor_ >= kLongStill && stillFor_ - deltaTime < kLongStill) {
-    static const char* const kNeeds[] = {"nothing", "a screen",  "fleeing",  "fighting",
-                                         "looting", "the story", "exploring"};
+    static const char* const kNeeds[] = {"nothing", "a screen",  "fleeing", "fighting",
+                                         "looting", "the story", "trading", "exploring"};
     char line[160];
     std::snprintf(line, sizeof line, "bot: still %.0f s at %s while %s%s", kLongStill,
                   At(here).c_str(), kNeeds[int(need_)], player.isDefeated ? " (defeated)" : "");

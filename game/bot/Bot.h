@@ -12,6 +12,7 @@
 // Seeded: the same seed and the same game give the same input.
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/core/Object.h"
 #include "engine/platform/InputEvent.h"
 #include "game/bot/BotMap.h"
+#include "game/bot/BotTask.h"
 #include "game/bot/BotWalker.h"
 #include "game/bot/ScreenTaps.h"
 
@@ -29,11 +31,12 @@ class GameObject;
 }  // namespace engine
 
 class Player;
+class ShopManager;
 class Zombie;
 
 class Bot {
  public:
-  enum class Need { None, Screen, Flee, Fight, Loot, Story, Explore };
+  enum class Need { None, Screen, Flee, Fight, Loot, Story, Trade, Explore };
 
   explicit Bot(uint32_t seed);
 
@@ -56,7 +59,9 @@ class Bot {
     float until = 0;
   };
 
+  bool StartScreenTask(engine::Engine& engine, std::vector<engine::InputEvent>& input);
   bool HandleScreens(std::vector<engine::InputEvent>& input);
+  bool TradeGoal(engine::Engine& engine, const engine::Vec3& here, bool storyOnly);
   void Decide(engine::Engine& engine, Player& player);
   static bool Beatable(const Zombie& zombie, const Player& player);
   // The nearest zombie on the survivor's level, of a kind (or kAnyKind) and beatable or not.
@@ -79,6 +84,9 @@ class Bot {
   BotMap map_;
   BotWalker walker_;
   ScreenTaps taps_;
+  std::unique_ptr<BotTask> task_;    // at a screen: it gives the input until it is over
+  engine::Ref<ShopManager> atShop_;  // the counter the bot walks to, its task to start there
+  bool atStation_ = false;
   Need need_ = Need::None;
   Target target_;  // the zombie, pickup or place the bot is after; empty object: a place
   std::vector<Ignored> ignored_;
@@ -87,6 +95,8 @@ class Bot {
   float untilDecision_ = 0;
   float untilScreenTap_ = 0;
   float untilWeaponTap_ = 0;
+  float untilOwnTask_ = 0;
+  float untilTrade_ = 0;
   float atBaseSeconds_ = 0;
   float onLootSeconds_ = 0;
   float leaveBaseSeconds_ = 0;
