@@ -95,10 +95,14 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                  "Write the last frame as a PNG here (and where F12 saves while playing)");
   auto* recordOption = app.add_option("--record", options.recordPath,
                                       "Write every frame's input to this file (JSON lines)");
-  app.add_option("--replay", options.replayPath,
-                 "Play back input recorded with --record, with its seed and frame times")
-      ->check(CLI::ExistingFile)
-      ->excludes(recordOption);
+  auto* replayOption =
+      app.add_option("--replay", options.replayPath,
+                     "Play back input recorded with --record, with its seed and frame times")
+          ->check(CLI::ExistingFile)
+          ->excludes(recordOption);
+  app.add_flag("--bot", options.bot,
+               "The bot plays: explores, fights, loots and follows the story (seeded by --seed)")
+      ->excludes(replayOption);
   app.add_flag("--check", options.check,
                "After every frame, fail on a position or velocity that is NaN or infinite");
   auto* verboseOption =

@@ -30,6 +30,7 @@ struct AppOptions {
   std::string recordPath;      // every frame's input, written as it happens
   std::string replayPath;      // input to play back instead of the player's
   bool check = false;          // every frame, fail on a position or velocity gone NaN or infinite
+  bool bot = false;            // the bot plays instead of the player
 };
 
 // Parses the command line. Returns -1 to go on, else the exit code (help shown, bad option).

@@ -12,6 +12,7 @@
 #include "app/WorldLoader.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screenshot.h"
@@ -99,14 +100,16 @@ bool GameRun::Start() {
 
   LoadWorld(engine_, options_.scene);
   record_ = engine_.scene().CreateObject("Play Record").AddComponent<PlayRecord>();
+  if (options_.bot) bot_.emplace(options_.seed);
   // Found now rather than at quit; the store has said why in the log.
   if (!engine_.System<engine::KeyValueStore>().writable())
     engine::Toasts::Main().Show("Progress cannot be saved");
   if (window_) {
     overlay_.emplace(engine_.scene());
-    // While replaying, only the window's own events (close, background) count.
+    // While replaying or with the bot playing, only the window's own events (close,
+    // background) count.
     window_->onEvent = [this](const engine::InputEvent& e) {
-      if (!replay_) controls_.OnEvent(e);
+      if (!replay_ && !bot_) controls_.OnEvent(e);
     };
   }
   BeginRecording();
@@ -191,6 +194,8 @@ engine::InputFrame GameRun::NextInput() {
     std::vector<engine::InputEvent> events = controls_.TakeFrame(gamepad_->Poll(), input.deltaTime);
     input.events.insert(input.events.end(), events.begin(), events.end());
   }
+  // What the bot gives is recorded as a player's input would be, so a replay repeats it.
+  if (bot_) bot_->Step(engine_, input.deltaTime, input.events);
   return input;
 }
 
@@ -245,6 +250,11 @@ int GameRun::Finish() {
     std::fprintf(stderr, "ledgerunner: the input recording %s is incomplete\n",
                  options_.recordPath.c_str());
 
+  if (bot_) {
+    char line[96];
+    std::snprintf(line, sizeof line, "bot: longest still %.1f s", bot_->longestStill());
+    engine::Log::Info(line);
+  }
   nlohmann::json report = Report(stats);
   std::printf("%s\n", SummarizeRun(report).c_str());
   if (!options_.reportPath.empty() && !WriteRunReport(options_.reportPath, report)) return 1;

@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/InputRecording.h"
 #include "engine/platform/Window.h"
+#include "game/bot/Bot.h"
 #include "game/core/PlayRecord.h"
 
 class GameRun {
@@ -62,6 +63,7 @@ class GameRun {
 
   AppOptions& options_;
   std::optional<engine::InputRecording> replay_;
+  std::optional<Bot> bot_;  // plays instead of the player with --bot
   // The engine goes first at the end, while the window's GL context still stands.
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<Gamepad> gamepad_;

@@ -109,6 +109,22 @@ TEST_F(TownTest, NoTwoSolidObjectsOverlap) {
   EXPECT_EQ(overlaps, 0);
 }
 
+// The zombies that drop in near the player need room above them, which each building's
+// layer-2 block takes away: a 5 m cast up from the drop height finds it in every one.
+TEST_F(TownTest, NoZombieDropsInInsideABuilding) {
+  constexpr float kDropHeight = 0.8f;  // the drop points ride this far above the player
+  int buildings = 0;
+  for (Wall* wall : engine.scene().FindObjectsOfType<Wall>()) {
+    const Vec3 centre = wall->transform().position();
+    RaycastHit hit;
+    EXPECT_TRUE(
+        Physics::SphereCast(Vec3(centre.x, kDropHeight, centre.z), 0.25f, vec3::up, hit, 5, 1 << 2))
+        << PathOf(wall->transform());
+    ++buildings;
+  }
+  EXPECT_GE(buildings, 20);
+}
+
 TEST_F(TownTest, EveryShopStationBaseAndSpawnerIsReachableFromTheStart) {
   NavMesh& nav = engine.System<NavMesh>();
   ASSERT_TRUE(nav.EnsureBuilt());
