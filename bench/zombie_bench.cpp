@@ -2,10 +2,10 @@
 // world's navigation mesh (behaviour, agents, bodies, animators: the whole frame), against the
 // floor of its libraries: the same crowd chase made straight on DetourCrowd with kinematic
 // Bullet capsules moved at the fixed step; and the world's load with its navigation mesh built
-// fresh and read from the cache. Both chases time the same frames at every size, once the
-// chase has formed. The game's chase also counts how many zombies strike the player at once,
-// and how many of those stand inside one another: the fight a player sees; and the contact
-// manifolds that Bullet keeps.
+// fresh, shipped with the game and read from the cache. Both chases time the same frames at
+// every size, once the chase has formed. The game's chase also counts how many zombies strike
+// the player at once, and how many of those stand inside one another: the fight a player sees;
+// and the contact manifolds that Bullet keeps.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -164,39 +164,50 @@ BENCHMARK(BM_SameChaseStraightOnDetourCrowd)
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMicrosecond);
 
-// The world loaded and its first frame run, which builds or reads the navigation mesh.
-void LoadAndFirstFrame(benchmark::State& state, bool fromCache) {
-  const std::string folder = bench::NavCacheFolder(fromCache ? "cached" : "fresh");
-  if (fromCache) {
+// The world loaded and its first frame run, which builds or reads the navigation mesh: on a
+// new device (built, or shipped with the game) and on a warm one (from the cache).
+void LoadAndFirstFrame(benchmark::State& state, NavMeshSource wanted) {
+  const bool warm = wanted == NavMeshSource::Cache;
+  const std::string folder = bench::NavCacheFolder(warm ? "cached" : "fresh");
+  // Where no mesh ships, as in a build before they were baked.
+  const std::string nothingShipped = bench::NavCacheFolder("nothing_shipped");
+  auto prepare = [&](NavMesh& nav) {
+    nav.cacheDirectory = folder;
+    if (wanted != NavMeshSource::Baked) nav.bakedDirectory = nothingShipped;
+  };
+  if (warm) {
     Engine engine;
-    engine.System<NavMesh>().cacheDirectory = folder;
+    prepare(engine.System<NavMesh>());
     LoadWorld(engine);
     engine.Frame(kFrame);
   }
   for (auto _ : state) {
     state.PauseTiming();
-    if (!fromCache) std::filesystem::remove_all(folder);
+    if (!warm) std::filesystem::remove_all(folder);
     {
       Engine engine;
       NavMesh& nav = engine.System<NavMesh>();
-      nav.cacheDirectory = folder;
+      prepare(nav);
       state.ResumeTiming();
       LoadWorld(engine);
       engine.Frame(kFrame);
       state.PauseTiming();
-      const NavMeshSource wanted = fromCache ? NavMeshSource::Cache : NavMeshSource::Built;
       if (nav.source() != wanted) state.SkipWithError("the mesh did not come from where expected");
     }
     state.ResumeTiming();
   }
 }
 void BM_LoadWorldBuildingTheMesh(benchmark::State& state) {
-  LoadAndFirstFrame(state, false);
+  LoadAndFirstFrame(state, NavMeshSource::Built);
+}
+void BM_LoadWorldWithTheShippedMesh(benchmark::State& state) {
+  LoadAndFirstFrame(state, NavMeshSource::Baked);
 }
 void BM_LoadWorldFromTheMeshCache(benchmark::State& state) {
-  LoadAndFirstFrame(state, true);
+  LoadAndFirstFrame(state, NavMeshSource::Cache);
 }
 BENCHMARK(BM_LoadWorldBuildingTheMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWorldWithTheShippedMesh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWorldFromTheMeshCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace

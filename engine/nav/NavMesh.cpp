@@ -104,15 +104,35 @@ bool NavMesh::Build(const NavGeometry& geometry, const std::string& cacheName) {
   if (Engine::HasCurrent()) builtFor_ = Engine::Current().scene().serial();
   const uint64_t key = NavMeshBuilder::Key(geometry, settings);
   surface_.Build(geometry, settings.agentMaxSlope);
-  const std::string folder = CacheFolder();
-  const std::string path = folder.empty() ? "" : folder + "/" + FileName(cacheName) + ".navmesh";
+  const std::string file = "/" + FileName(cacheName) + ".navmesh";
+  const std::string bakedFolder = BakedFolder();
+  const std::string cacheFolder = CacheFolder();
+  const std::string baked = bakedFolder.empty() ? "" : bakedFolder + file;
+  const std::string path = cacheFolder.empty() ? "" : cacheFolder + file;
 
   std::string why;
-  if (!path.empty()) {
-    NavMeshData cached;
-    NavMeshCache::Result r = NavMeshCache::Load(path, key, cached, why);
-    if (r == NavMeshCache::Result::Loaded && !Adopt(cached, why)) r = NavMeshCache::Result::Corrupt;
+  // A shipped mesh that does not fit its level is a fault of the build that shipped it: said
+  // once the level's mesh is found elsewhere.
+  std::string bakedFault;
+  if (!baked.empty()) {
+    const NavMeshCache::Result r = Load(baked, key, why);
     if (r == NavMeshCache::Result::Loaded) {
+      source_ = NavMeshSource::Baked;
+      Log::Info("Navigation mesh loaded from the shipped " + baked);
+      ResetCrowd(kFirstCrowdCapacity);
+      return true;
+    }
+    if (r == NavMeshCache::Result::Stale)
+      bakedFault =
+          "Shipped navigation mesh " + baked + " was baked from other geometry or settings";
+    if (r == NavMeshCache::Result::Corrupt)
+      bakedFault = "Shipped navigation mesh " + baked + " is unreadable (" + why + ")";
+  }
+
+  if (!path.empty()) {
+    const NavMeshCache::Result r = Load(path, key, why);
+    if (r == NavMeshCache::Result::Loaded) {
+      if (!bakedFault.empty()) Log::Warning(bakedFault + "; loaded the cache " + path);
       source_ = NavMeshSource::Cache;
       ++cacheLoadCount_;
       Log::Info("Navigation mesh loaded from the cache " + path);
@@ -122,6 +142,7 @@ bool NavMesh::Build(const NavGeometry& geometry, const std::string& cacheName) {
     if (r == NavMeshCache::Result::Corrupt)
       Log::Warning("Navigation cache " + path + " is unreadable (" + why + "); rebuilding it");
   }
+  if (!bakedFault.empty()) Log::Warning(bakedFault + "; building it again");
 
   NavMeshData built;
   if (!NavMeshBuilder::Build(geometry, settings, built, why) || !Adopt(built, why)) {
@@ -138,6 +159,13 @@ bool NavMesh::Build(const NavGeometry& geometry, const std::string& cacheName) {
     Log::Warning("Navigation mesh not cached: " + why);
   ResetCrowd(kFirstCrowdCapacity);
   return true;
+}
+
+NavMeshCache::Result NavMesh::Load(const std::string& path, uint64_t key, std::string& why) {
+  NavMeshData data;
+  NavMeshCache::Result r = NavMeshCache::Load(path, key, data, why);
+  if (r == NavMeshCache::Result::Loaded && !Adopt(data, why)) r = NavMeshCache::Result::Corrupt;
+  return r;
 }
 
 bool NavMesh::Adopt(const NavMeshData& data, std::string& why) {
@@ -205,6 +233,13 @@ std::string NavMesh::CacheFolder() const {
   if (!cacheDirectory.empty()) return cacheDirectory;
   if (Engine::HasCurrent() && !Engine::Current().saveDirectory.empty())
     return Engine::Current().saveDirectory + "/navcache";
+  return "";
+}
+
+std::string NavMesh::BakedFolder() const {
+  if (!bakedDirectory.empty()) return bakedDirectory;
+  if (Engine::HasCurrent() && !Engine::Current().assetsDirectory.empty())
+    return Engine::Current().assetsDirectory + "/nav";
   return "";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The scene's navigation mesh and the crowd of agents walking on it. The mesh is built from
-// the scene's static colliders when something first needs it (or by BuildFromScene at load)
-// and kept in a cache folder, so that an unchanged scene loads it instead of building it.
+// the scene's static colliders when something first needs it (or by BuildFromScene at load).
+// A shipped level brings its mesh baked with the game (tools/navbake); one changed since, or
+// any other scene, is built and kept in a cache folder, so that it is built only once.
 // Agents are DetourCrowd agents; the crowd steps after the per-frame calls and moves each
 // agent's object along the surface.
 
@@ -14,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavSurface.h"
@@ -40,7 +42,7 @@ struct NavHit {
   float distance = 0;
 };
 
-enum class NavMeshSource { None, Built, Cache };
+enum class NavMeshSource { None, Built, Cache, Baked };
 
 class NavMesh : public EngineSystem {
  public:
@@ -52,6 +54,9 @@ class NavMesh : public EngineSystem {
   // Where built meshes are kept. Empty means <saveDirectory>/navcache, and no cache at all
   // while the engine keeps progress in memory.
   std::string cacheDirectory;
+  // Where the meshes baked with the game are read from. Empty means <assetsDirectory>/nav, and
+  // none at all while the engine has no assets folder.
+  std::string bakedDirectory;
   // What Build uses; BuildFromScene reads them from the scene's settings first.
   NavMeshSettings settings;
 
@@ -90,9 +95,12 @@ class NavMesh : public EngineSystem {
     void operator()(dtCrowd* p) const;
   };
 
+  // Reads the mesh of `key` from a file and takes it up.
+  NavMeshCache::Result Load(const std::string& path, uint64_t key, std::string& why);
   bool Adopt(const NavMeshData& data, std::string& why);
   void ResetCrowd(int capacity);
   std::string CacheFolder() const;
+  std::string BakedFolder() const;
   // The real ground under a point of the mesh, which sits up to a few voxels above it.
   Vec3 OnGround(const Vec3& meshPoint) const;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Built navigation meshes kept on disk, so that an unchanged scene loads its mesh instead of
-// building it. A file holds one mesh, its key (the hash of what it was built from) and a
-// checksum; anything that does not match reads as a miss.
+// building it: the meshes shipped with the game and those cached on the device. A file holds
+// one mesh, its key (the hash of what it was built from) and a checksum; anything that does
+// not match reads as a miss.
 
 #include <cstdint>
 #include <optional>

@@ -175,6 +175,97 @@ TEST(NavMeshCache, KeptUnderTheSaveFolderByDefault) {
   EXPECT_TRUE(std::filesystem::exists(folder + "/navcache/______escape.navmesh"));
 }
 
+// ---- Meshes shipped with the game ----
+
+// Writes the mesh of `geometry` into `folder` as town.navmesh, as the build bakes it.
+void Bake(const NavGeometry& geometry, const std::string& folder) {
+  Engine engine;
+  engine.System<NavMesh>().cacheDirectory = folder;
+  ASSERT_TRUE(engine.System<NavMesh>().Build(geometry, "town"));
+}
+
+TEST(NavMeshBaked, AShippedMeshThatFitsIsReadAndOneThatNoLongerFitsIsBuiltOnceWithAWarning) {
+  const std::string shipped = EmptyFolder("baked_shipped");
+  const std::string cache = EmptyFolder("baked_cache");
+  const std::string file = shipped + "/town.navmesh";
+  Bake(FloorAndWall(), shipped);
+  NavGeometry changed = FloorAndWall();  // authored after the game was built
+  changed.AddBox(Mat4(1.0f), {5, 0.5f, 5}, {1, 1, 1});
+  struct Step {
+    const NavGeometry geometry;
+    NavMeshSource expected;
+    bool warned;
+    bool cachedAfter;  // the cache holds only what the shipped mesh lacks
+  } steps[] = {{FloorAndWall(), NavMeshSource::Baked, false, false},
+               {FloorAndWall(), NavMeshSource::Baked, false, false},
+               {changed, NavMeshSource::Built, true, true},
+               {changed, NavMeshSource::Cache, true, true}};
+  int i = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(i++);
+    Engine engine;
+    NavMesh& nav = engine.System<NavMesh>();
+    nav.bakedDirectory = shipped;
+    nav.cacheDirectory = cache;
+    ASSERT_TRUE(nav.Build(step.geometry, "town"));
+    EXPECT_EQ(nav.source(), step.expected);
+    EXPECT_EQ(engine.log().Contains("Shipped navigation mesh " + file + " was baked from other"),
+              step.warned);
+    EXPECT_EQ(std::filesystem::exists(cache + "/town.navmesh"), step.cachedAfter);
+    EXPECT_TRUE(nav.FindPath({-6, 0, 0}, {6, 0, 0}).complete);
+  }
+}
+
+TEST(NavMeshBaked, AnUnreadableShippedMeshIsBuiltWithAWarningNamingIt) {
+  struct Case {
+    const char* name;
+    const char* bytes;  // what the file holds instead of the mesh; null: cut in half
+    const char* why;
+  } cases[] = {
+      {"text", "not a mesh at all", "not a navigation mesh file"},
+      {"empty", "", "not a navigation mesh file"},
+      {"halved", nullptr, "bytes of mesh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string shipped = EmptyFolder(std::string("baked_spoilt_") + c.name);
+    const std::string file = shipped + "/town.navmesh";
+    Bake(FloorAndWall(), shipped);
+    std::string bytes = c.bytes ? c.bytes : "";
+    if (!c.bytes) {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+      bytes.resize(bytes.size() / 2);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    Engine engine;
+    NavMesh& nav = engine.System<NavMesh>();
+    nav.bakedDirectory = shipped;
+    nav.cacheDirectory = EmptyFolder(std::string("baked_spoilt_cache_") + c.name);
+    ASSERT_TRUE(nav.Build(FloorAndWall(), "town"));
+    EXPECT_EQ(nav.source(), NavMeshSource::Built);
+    EXPECT_TRUE(engine.log().Contains("Shipped navigation mesh " + file + " is unreadable"));
+    EXPECT_TRUE(engine.log().Contains(c.why));
+    EXPECT_TRUE(nav.FindPath({-6, 0, 0}, {6, 0, 0}).complete);
+  }
+}
+
+TEST(NavMeshBaked, ReadFromTheAssetsFolderAndMissingThereWithoutAWord) {
+  const std::string assets = EmptyFolder("baked_assets");
+  Bake(FloorAndWall(), assets + "/nav");
+  for (const char* scene : {"town", "village"}) {
+    SCOPED_TRACE(scene);
+    Engine engine;
+    engine.assetsDirectory = assets;
+    NavMesh& nav = engine.System<NavMesh>();
+    ASSERT_TRUE(nav.Build(FloorAndWall(), scene));
+    const bool shipped = std::string(scene) == "town";
+    EXPECT_EQ(nav.source(), shipped ? NavMeshSource::Baked : NavMeshSource::Built);
+    EXPECT_FALSE(engine.log().Contains("Shipped navigation mesh"));
+  }
+}
+
 // ---- Settings ----
 
 TEST(NavMeshSettings, ReadFromTheSceneWithDefaults) {

@@ -55,6 +55,12 @@ TEST_F(TownTest, LoadsAndStartsWithoutAWarning) {
       << engine.log().lines().back();
 }
 
+TEST_F(TownTest, ItsNavigationMeshShipsWithTheGame) {
+  // The build bakes it from the town as the game finds it on its first frame.
+  EXPECT_EQ(engine.System<NavMesh>().source(), NavMeshSource::Baked)
+      << "assets/nav/world.navmesh does not fit the town: build the navmeshes target";
+}
+
 TEST_F(TownTest, ItsGroundIsATerrainWithHillsBeyondTheStreetsAndTreesOnThem) {
   Terrain* ground = Terrain::activeTerrain();
   ASSERT_NE(ground, nullptr);
