@@ -10,18 +10,24 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "game/enemies/DefaultZombie.h"
 
 namespace bench {
 
+// The mesh of the world as it stands: the one shipped with the game when it fits, else built.
 // False, with the reason in `error`, when the mesh cannot be built.
 inline bool BuildWorldNavMesh(engine::Engine& engine, engine::NavMeshData& data,
                               std::string& error) {
   const engine::NavMeshSettings settings =
       engine::NavMeshSettings::FromSceneSettings(engine.scene().settings, "scenes/world.json");
-  return engine::NavMeshBuilder::Build(engine::NavGeometry::FromScene(engine.scene()), settings,
-                                       data, error);
+  const engine::NavGeometry geometry = engine::NavGeometry::FromScene(engine.scene());
+  const std::string shipped = engine.assetsDirectory + "/nav/world.navmesh";
+  const uint64_t key = engine::NavMeshBuilder::Key(geometry, settings);
+  if (engine::NavMeshCache::Load(shipped, key, data, error) == engine::NavMeshCache::Result::Loaded)
+    return true;
+  return engine::NavMeshBuilder::Build(geometry, settings, data, error);
 }
 
 inline CrowdAgentSize CommonZombieAgent(engine::Engine& engine) {

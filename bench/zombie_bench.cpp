@@ -32,6 +32,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/DefaultZombie.h"
+#include "game/enemies/DynamicSpawner.h"
+#include "game/enemies/Spawner.h"
+#include "game/enemies/Zombie.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -43,12 +46,26 @@ constexpr int kFormingFrames = 600;  // paths found, the near ones already aroun
 constexpr int kTimedFrames = 300;
 const std::string kAssets = std::string(LR_SOURCE_DIR) + "/assets";
 
-// Zombies start on rings 15 to 90 m around the player's start.
-Vec3 Start(int i) {
-  RandomSource random(4321 + i);
-  const float angle = random.Range(0.0f, 360.0f) * kDeg2Rad;
-  const float distance = random.Range(15.0f, 90.0f);
-  return {distance * std::cos(angle), 0, distance * std::sin(angle)};
+// Zombies start on rings 15 to 90 m around the player's start, on the navigation mesh: a place
+// inside a house is drawn again, so that all of them chase on both sides of the comparison
+// (the game keeps a zombie off the mesh out of its crowd, but still simulates and animates it).
+std::vector<Vec3> Starts(Engine& engine, int count) {
+  NavMesh& nav = engine.System<NavMesh>();
+  constexpr float kReach = 2;  // as far as the game looks for the mesh under an agent
+  std::vector<Vec3> starts;
+  for (int i = 0; i < count; ++i) {
+    RandomSource random(4321 + i);
+    for (;;) {
+      const float angle = random.Range(0.0f, 360.0f) * kDeg2Rad;
+      const float distance = random.Range(15.0f, 90.0f);
+      const Vec3 at(distance * std::cos(angle), 0, distance * std::sin(angle));
+      if (nav.SamplePosition(at, kReach)) {
+        starts.push_back(at);
+        break;
+      }
+    }
+  }
+  return starts;
 }
 
 // The player walks a square of 24 m around the middle at 3 m/s.
@@ -89,14 +106,22 @@ void BM_ZombiesChaseThePlayer(benchmark::State& state) {
   Engine engine;
   engine.System<NavMesh>().cacheDirectory = bench::NavCacheFolder("chase");
   LoadWorld(engine);
+  // The chasers are the benchmark's own, as many as the floor's all through: the town's own
+  // zombies and spawners are put away, and the player's blows kill none (they killed 70 of
+  // 1,000 by the last timed frame).
+  for (Zombie* z : engine.scene().FindObjectsOfType<Zombie>()) z->gameObject().SetActive(false);
+  for (Spawner* s : engine.scene().FindObjectsOfType<Spawner>()) s->SetEnabled(false);
+  for (DynamicSpawner* s : engine.scene().FindObjectsOfType<DynamicSpawner>()) s->SetEnabled(false);
+  engine.Frame(kFrame);  // the town as the game has it once started: its trees planted
   GameObject& kind = engine.System<AssetDatabase>().LoadTemplate("zombie_common");
   const float bodyWidth = 2 * kind.GetComponentInChildren<CapsuleCollider>()->radius;
   std::vector<Ref<DefaultZombie>> zombies;
-  for (int i = 0; i < count; ++i) {
-    GameObject& z = engine.scene().Instantiate(kind, Start(i), Identity());
+  for (const Vec3& at : Starts(engine, count)) {
+    GameObject& z = engine.scene().Instantiate(kind, at, Identity());
     auto* behaviour = z.GetComponent<DefaultZombie>();
     behaviour->seekVisionRadius = 500;  // every one of them is on the hunt
     behaviour->pursueVisionRadius = 500;
+    z.GetComponent<Zombie>()->health = 1e9f;  // struck, never killed
     zombies.emplace_back(behaviour);
   }
   Transform& player = GameManager::instance->player->transform();
@@ -136,14 +161,14 @@ void BM_SameChaseStraightOnDetourCrowd(benchmark::State& state) {
   const int count = int(state.range(0));
   Engine engine;
   LoadWorld(engine);
+  engine.Frame(kFrame);  // its trees planted, which the mesh goes around
   NavMeshData data;
   std::string error;
   if (!bench::BuildWorldNavMesh(engine, data, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::vector<Vec3> starts;
-  for (int i = 0; i < count; ++i) starts.push_back(Start(i));
+  const std::vector<Vec3> starts = Starts(engine, count);
   const bench::CrowdAgentSize size = bench::CommonZombieAgent(engine);
   bench::DetourCrowdChase chase(data, starts, size);
   bench::BulletBodies bodies(chase.positions(), size.radius, size.height, 0,
