@@ -29,6 +29,7 @@ struct CrowdAgentSize {
 class DetourCrowdChase {
  public:
   static constexpr float kReplanDistance = 1.5f;  // as NavMesh uses it
+  static constexpr float kReaimShare = 0.05f;     // as DefaultZombie::Pursue uses it
 
   DetourCrowdChase(const engine::NavMeshData& data, const std::vector<engine::Vec3>& starts,
                    const CrowdAgentSize& size = {}) {
@@ -66,7 +67,9 @@ class DetourCrowdChase {
       // Off the mesh (inside a house) a zombie stays out of the chase, as in the game.
       if (dtStatusFailed(query_->findNearestPoly(&at.x, reach, &filter_, &ref, nearest)) || !ref)
         continue;
-      if (crowd_->addAgent(nearest, &p) >= 0) planned_.push_back(engine::Vec3(NAN));
+      if (crowd_->addAgent(nearest, &p) < 0) continue;
+      planned_.push_back(engine::Vec3(NAN));
+      destination_.push_back(engine::Vec3(NAN));
     }
   }
   ~DetourCrowdChase() {
@@ -86,6 +89,13 @@ class DetourCrowdChase {
     for (int i = 0; i < int(planned_.size()); ++i) {
       dtCrowdAgent* ag = crowd_->getEditableAgent(i);
       if (!ag->active || !ref) continue;
+      // As a chasing zombie does: the path's end stays until the target is 5 % of the way off.
+      const bool hasPath =
+          ag->targetState == DT_CROWDAGENT_TARGET_VALID || Pending(ag->targetState);
+      if (hasPath &&
+          glm::length(target - destination_[i]) <= kReaimShare * dtVdist(ag->npos, &target.x))
+        continue;
+      destination_[i] = target;
       if (glm::length(target - planned_[i]) < kReplanDistance) {
         const bool valid = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
         if (Pending(ag->targetState) || (valid && ag->partial)) continue;
@@ -132,6 +142,7 @@ class DetourCrowdChase {
   dtCrowd* crowd_ = nullptr;
   const dtQueryFilter filter_;
   std::vector<engine::Vec3> planned_;
+  std::vector<engine::Vec3> destination_;  // the last target each agent was given
 };
 
 }  // namespace bench
