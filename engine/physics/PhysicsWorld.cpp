@@ -597,7 +597,7 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
     RebuildBody(b);
 }
 
-void PhysicsWorld::FollowTransform(BodyEntry& b) {
+void PhysicsWorld::FollowTransform(BodyEntry& b, bool boxNow) {
   btRigidBody& body = *b.body;
   Transform& t = b.rigidbody->transform();
   if (b.movePosition || b.moveRotation) {
@@ -622,7 +622,8 @@ void PhysicsWorld::FollowTransform(BodyEntry& b) {
   }
   b.writtenPosition = t.position();
   b.writtenRotation = t.rotation();
-  world_->updateSingleAabb(&body);
+  // The body is awake now, and a step boxes every awake object before it looks for contacts.
+  if (boxNow) world_->updateSingleAabb(&body);
 }
 
 // ---- Taking up changes ----
@@ -639,6 +640,10 @@ void PhysicsWorld::SyncPending() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  TakeUpChanges(false);
+}
+
+void PhysicsWorld::TakeUpChanges(bool stepNext) {
   pending_.clear();
   if (builtGravity_ != gravity) {
     builtGravity_ = gravity;
@@ -649,7 +654,7 @@ void PhysicsWorld::SyncTransforms() {
   anyBodyDirty_ = false;
   for (auto& b : bodies_) {
     SyncBody(*b);
-    FollowTransform(*b);
+    FollowTransform(*b, !stepNext);
   }
 }
 
@@ -658,7 +663,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::FixedStep(float dt) {
   lastStep_ = dt;
   TakeUpSceneSettings();
-  SyncTransforms();
+  TakeUpChanges(true);
   for (auto& b : bodies_) b->preStepVelocity = ToVec(b->body->getLinearVelocity());
   world_->stepSimulation(dt, 0, dt);
   WriteTransforms();
