@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -316,6 +317,11 @@ void PartPose(const Collider& c, const Rigidbody& rb, Vec3& position, Quat& rota
   rotation = glm::normalize(rotation);
 }
 
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 struct ChainChange {
   bool pose = false;   // the shape's pose moved: world for its own object, in the body for a part
   bool scale = false;  // its lossy scale may have changed
@@ -335,6 +341,10 @@ ChainChange TakeUpChain(const Transform& from, const Transform* carrier,
       change = {true, true};
     }
     LocalPose& seen = chain[i];
+    // Most levels of most chains stand still: the same bits, nothing to compare or keep.
+    if (seen.transform == t && SameBits(seen.position, t->localPosition) &&
+        SameBits(seen.rotation, t->localRotation) && SameBits(seen.scale, t->localScale))
+      continue;
     if (seen.transform != t) change = {true, true};  // put under another parent
     if (seen.scale != t->localScale) change.scale = true;
     if (!carried && (seen.position != t->localPosition || seen.rotation != t->localRotation))
