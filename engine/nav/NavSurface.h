@@ -22,6 +22,9 @@ class NavSurface {
  private:
   struct Triangle {
     Vec3 a, b, c;
+    // The footprint's box, a little wider than the edge tolerance: most triangles of a cell
+    // are passed over on four comparisons.
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
   };
   static constexpr float kCell = 4;
   static long long CellKey(int x, int z) {

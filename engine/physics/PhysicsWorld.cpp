@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -316,6 +317,11 @@ void PartPose(const Collider& c, const Rigidbody& rb, Vec3& position, Quat& rota
   rotation = glm::normalize(rotation);
 }
 
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 struct ChainChange {
   bool pose = false;   // the shape's pose moved: world for its own object, in the body for a part
   bool scale = false;  // its lossy scale may have changed
@@ -335,6 +341,10 @@ ChainChange TakeUpChain(const Transform& from, const Transform* carrier,
       change = {true, true};
     }
     LocalPose& seen = chain[i];
+    // Most levels of most chains stand still: the same bits, nothing to compare or keep.
+    if (seen.transform == t && SameBits(seen.position, t->localPosition) &&
+        SameBits(seen.rotation, t->localRotation) && SameBits(seen.scale, t->localScale))
+      continue;
     if (seen.transform != t) change = {true, true};  // put under another parent
     if (seen.scale != t->localScale) change.scale = true;
     if (!carried && (seen.position != t->localPosition || seen.rotation != t->localRotation))
@@ -597,7 +607,7 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
     RebuildBody(b);
 }
 
-void PhysicsWorld::FollowTransform(BodyEntry& b) {
+void PhysicsWorld::FollowTransform(BodyEntry& b, bool boxNow) {
   btRigidBody& body = *b.body;
   Transform& t = b.rigidbody->transform();
   if (b.movePosition || b.moveRotation) {
@@ -622,7 +632,8 @@ void PhysicsWorld::FollowTransform(BodyEntry& b) {
   }
   b.writtenPosition = t.position();
   b.writtenRotation = t.rotation();
-  world_->updateSingleAabb(&body);
+  // The body is awake now, and a step boxes every awake object before it looks for contacts.
+  if (boxNow) world_->updateSingleAabb(&body);
 }
 
 // ---- Taking up changes ----
@@ -639,6 +650,10 @@ void PhysicsWorld::SyncPending() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  TakeUpChanges(false);
+}
+
+void PhysicsWorld::TakeUpChanges(bool stepNext) {
   pending_.clear();
   if (builtGravity_ != gravity) {
     builtGravity_ = gravity;
@@ -649,7 +664,7 @@ void PhysicsWorld::SyncTransforms() {
   anyBodyDirty_ = false;
   for (auto& b : bodies_) {
     SyncBody(*b);
-    FollowTransform(*b);
+    FollowTransform(*b, !stepNext);
   }
 }
 
@@ -658,7 +673,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::FixedStep(float dt) {
   lastStep_ = dt;
   TakeUpSceneSettings();
-  SyncTransforms();
+  TakeUpChanges(true);
   for (auto& b : bodies_) b->preStepVelocity = ToVec(b->body->getLinearVelocity());
   world_->stepSimulation(dt, 0, dt);
   WriteTransforms();

@@ -127,10 +127,12 @@ class PhysicsWorld : public EngineSystem {
   // Taking up changes.
   void TakeUpSceneSettings();
   void SyncPending();
+  // Everything SyncTransforms takes up; before a step, the boxes of moved bodies are left to it.
+  void TakeUpChanges(bool stepNext);
   void SyncCollider(ColliderEntry& e);
   void SyncOne(ColliderEntry& e);
   void SyncBody(BodyEntry& b);
-  void FollowTransform(BodyEntry& b);
+  void FollowTransform(BodyEntry& b, bool boxNow = true);
   BodyEntry* BodyOf(const Collider& c) const;
   void BuildShape(ColliderEntry& e);
   void Attach(ColliderEntry& e);

@@ -50,6 +50,48 @@ TEST_F(BodyTest, MovingADynamicBodysTransformTeleportsIt) {
   EXPECT_EQ(hit.rigidbody(), &body);
 }
 
+// Put somewhere by its transform, even after lying still long enough to sleep, a body meets
+// what stands there at the very next step.
+TEST_F(BodyTest, ABodyPutSomewhereByItsTransformMeetsWhatIsThereAtTheNextStep) {
+  struct Case {
+    const char* what;
+    bool kinematic;
+    bool intoTrigger;
+    const char* heard;
+  };
+  const Case cases[] = {
+      {"dynamic into a trigger", false, true, "trigger enter Mover"},
+      {"kinematic into a trigger", true, true, "trigger enter Mover"},
+      {"dynamic into a body", false, false, "enter Mover"},
+      {"kinematic into a body", true, false, "enter Mover"},
+  };
+  std::vector<Recorder*> seen;
+  std::vector<Transform*> movers;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const float x = 20.0f * float(i);
+    BoxCollider& target = Box("Target", {x, 0, 10});
+    if (c.intoTrigger) {
+      target.isTrigger = true;
+    } else {
+      Body(target).useGravity = false;
+    }
+    seen.push_back(target.gameObject().AddComponent<Recorder>());
+    SphereCollider& ball = Ball("Mover", {x, 0, 0});
+    Rigidbody& mover = Body(ball);
+    mover.useGravity = false;
+    mover.isKinematic = c.kinematic;
+    movers.push_back(&ball.transform());
+  }
+  Seconds(3);  // still for longer than a body takes to fall asleep
+  for (Transform* t : movers) t->localPosition.z = 10;
+  engine.Frame(0.02f);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(seen[i]->Count(cases[i].heard), 1);
+  }
+}
+
 TEST_F(BodyTest, KinematicMovePushesADynamicBodyAside) {
   Floor();
   Rigidbody& pusher = Body(Box("Pusher", {0, 0.5f, 0}));
