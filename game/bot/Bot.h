@@ -77,6 +77,7 @@ class Bot {
   void HoldFire(engine::Engine& engine, bool held, std::vector<engine::InputEvent>& input);
   void SetStick(engine::Vec2 stick, std::vector<engine::InputEvent>& input);
   bool TapButton(engine::Engine& engine, const char* name);
+  void NoteTaskEnd() const;
   void NoteMilestones(Player& player);
   void NoteStillness(const Player& player, float deltaTime);
 
@@ -96,6 +97,8 @@ class Bot {
   float untilScreenTap_ = 0;
   float untilWeaponTap_ = 0;
   float untilOwnTask_ = 0;
+  float untilHeal_ = 0;  // the bag and the upgrade tree keep their own pause
+  float untilUpgrade_ = 0;
   float untilTrade_ = 0;
   float atBaseSeconds_ = 0;
   float onLootSeconds_ = 0;
