@@ -228,8 +228,10 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
   if (walker_.gaveUp()) GiveUpGoal();
   atShop_ = {};
   atStation_ = false;
-  // Loot the mesh does not reach (on a shed roof) is no loot to pass by.
-  if (need_ == Need::Loot && target_.object && walker_.routeIncomplete())
+  // Loot the mesh does not reach (on a shed roof) is no loot to pass by, unless the story
+  // asks for it: that is worth a jump.
+  if (need_ == Need::Loot && target_.object && walker_.routeIncomplete() &&
+      !StoryWants(*target_.object))
     ignored_.push_back({target_.object, seconds_ + 3 * kIgnoreSeconds});
   // Loot still there after standing on it (the inventory is full) is left where it lies.
   onLootSeconds_ = need_ == Need::Loot && walker_.arrived() ? onLootSeconds_ + kDecisionSeconds : 0;
@@ -399,6 +401,15 @@ void Bot::GiveUpGoal() {
   walker_.Stop();
 }
 
+bool Bot::StoryWants(const engine::GameObject& object) {
+  const StoryQuestManager* story = GameManager::instance->story.Get();
+  const Quest* quest = story ? story->current() : nullptr;
+  const auto* collect = quest ? dynamic_cast<const CollectItemGoal*>(quest->goal) : nullptr;
+  const auto* pickup = object.GetComponent<ItemPickup>();
+  return collect && collect->requiredItem && pickup && pickup->item &&
+         pickup->item->name == collect->requiredItem->name;
+}
+
 bool Bot::IsIgnored(const engine::GameObject& object) const {
   for (const Ignored& i : ignored_)
     if (i.object.Get() == &object) return true;
@@ -415,7 +426,10 @@ void Bot::Walk(engine::Engine& engine, Player& player, float deltaTime,
   const engine::Transform& root = controller.transform();
   SetStick(Vec2(glm::dot(push.direction, root.right()), glm::dot(push.direction, root.forward())),
            input);
-  if (push.jump || push.roll)
+  if (push.up)
+    engine::Log::Info("bot: jumps up toward " + At(walker_.goal()) + " at " +
+                      std::to_string(seconds_) + " s");
+  else if (push.jump || push.roll)
     engine::Log::Info("bot: stuck " + walker_.lastStuck() + (push.jump ? "; jumps" : "; rolls"));
   if (push.jump) TapButton(engine, "Jump Button");
   if (push.roll) TapButton(engine, "Roll Button");

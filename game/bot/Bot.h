@@ -72,6 +72,8 @@ class Bot {
   void Explore(engine::Engine& engine, const engine::Vec3& from);
   void GiveUpGoal();
   bool IsIgnored(const engine::GameObject& object) const;
+  // The story's current quest asks for the item this pickup gives.
+  static bool StoryWants(const engine::GameObject& object);
   void Walk(engine::Engine& engine, Player& player, float deltaTime,
             std::vector<engine::InputEvent>& input);
   void HoldFire(engine::Engine& engine, bool held, std::vector<engine::InputEvent>& input);
