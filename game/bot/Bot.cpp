@@ -11,7 +11,9 @@
 #include "engine/platform/KeyCode.h"
 #include "engine/ui/ModalScreen.h"
 #include "game/bot/CraftTask.h"
+#include "game/bot/InventoryTask.h"
 #include "game/bot/ShopTask.h"
+#include "game/bot/UpgradeTask.h"
 #include "game/core/GameManager.h"
 #include "game/economy/CraftingManager.h"
 #include "game/economy/CraftingUI.h"
@@ -19,6 +21,7 @@
 #include "game/economy/ShopUI.h"
 #include "game/enemies/Zombie.h"
 #include "game/items/Inventory.h"
+#include "game/items/InventoryUI.h"
 #include "game/items/Item.h"
 #include "game/items/ItemPickup.h"
 #include "game/items/WorldPickup.h"
@@ -31,6 +34,7 @@
 #include "game/quests/Quest.h"
 #include "game/quests/RewPreviewManager.h"
 #include "game/quests/StoryQuestManager.h"
+#include "game/ui/upgrades/UpgradeTreeUI.h"
 
 using engine::InputEvent;
 using engine::Vec2;
@@ -85,6 +89,7 @@ void Bot::Step(engine::Engine& engine, float deltaTime, std::vector<InputEvent>&
   // A task at a screen gives the input until it is over.
   if (task_) {
     if (task_->Step(engine, deltaTime, input)) return;
+    NoteTaskEnd();
     task_.reset();
     stick_ = Vec2(NAN);  // the task pushed the stick its own way
     walker_.Stop();
@@ -146,23 +151,37 @@ bool Bot::StartScreenTask(engine::Engine& engine, std::vector<InputEvent>& input
   CraftingManager* station =
       Inventory::instance ? Inventory::instance->craftingManager.Get() : nullptr;
   CraftingUI* craftScreen = station ? station->craftingUI.Get() : nullptr;
+  InventoryUI* bag = Inventory::instance ? Inventory::instance->inventoryUI.Get() : nullptr;
+  UpgradeTreeUI* tree = GameManager::instance->upgradeUI.Get();
+  Player* player = GameManager::instance->player.Get();
+  const char* where = nullptr;
   if (shopScreen && shopScreen->ui && shopScreen->ui->isOpen())
-    task_ = std::make_unique<ShopTask>();
+    task_ = std::make_unique<ShopTask>(), where = "at the shop";
   else if (craftScreen && craftScreen->ui && craftScreen->ui->isOpen())
-    task_ = std::make_unique<CraftTask>();
-  else if (engine::ModalScreen::Top() || seconds_ < untilOwnTask_)
+    task_ = std::make_unique<CraftTask>(), where = "at the workbench";
+  else if (bag && bag->IsShowing())
+    task_ = std::make_unique<InventoryTask>(), where = "in the bag";
+  else if (tree && tree->IsShowing())
+    task_ = std::make_unique<UpgradeTask>(), where = "at the upgrade tree";
+  else if (engine::ModalScreen::Top() || (tree && tree->ui && tree->ui->gameObject().activeSelf()))
+    return false;
+  else if (player && !player->isDefeated && seconds_ >= untilHeal_ && InventoryTask::HasWork())
+    task_ = std::make_unique<InventoryTask>(), where = "in the bag";
+  else if (player && !player->isDefeated && seconds_ >= untilUpgrade_ && UpgradeTask().HasWork())
+    task_ = std::make_unique<UpgradeTask>(), where = "at the upgrade tree";
+  else if (seconds_ < untilOwnTask_)
     return false;
   else if (ShopManager* shop = atShop_.Get(); shop && walker_.arrived())
-    task_ = std::make_unique<ShopTask>(shop);
+    task_ = std::make_unique<ShopTask>(shop), where = "at the shop";
   else if (atStation_ && walker_.arrived())
-    task_ = std::make_unique<CraftTask>();
+    task_ = std::make_unique<CraftTask>(), where = "at the workbench";
   else
     return false;
   char line[96];
-  std::snprintf(line, sizeof line, "bot: %s at %.1f s",
-                dynamic_cast<ShopTask*>(task_.get()) ? "at the shop" : "at the workbench",
-                seconds_);
+  std::snprintf(line, sizeof line, "bot: %s at %.1f s", where, seconds_);
   engine::Log::Info(line);
+  if (dynamic_cast<InventoryTask*>(task_.get())) untilHeal_ = seconds_ + kTaskPauseSeconds;
+  if (dynamic_cast<UpgradeTask*>(task_.get())) untilUpgrade_ = seconds_ + kTaskPauseSeconds;
   // The same task is not started again at once when it ends with its work undone.
   untilOwnTask_ = seconds_ + kTaskPauseSeconds;
   atShop_ = {};
@@ -209,8 +228,10 @@ void Bot::Decide(engine::Engine& engine, Player& player) {
   if (walker_.gaveUp()) GiveUpGoal();
   atShop_ = {};
   atStation_ = false;
-  // Loot the mesh does not reach (on a shed roof) is no loot to pass by.
-  if (need_ == Need::Loot && target_.object && walker_.routeIncomplete())
+  // Loot the mesh does not reach (on a shed roof) is no loot to pass by, unless the story
+  // asks for it: that is worth a jump.
+  if (need_ == Need::Loot && target_.object && walker_.routeIncomplete() &&
+      !StoryWants(*target_.object))
     ignored_.push_back({target_.object, seconds_ + 3 * kIgnoreSeconds});
   // Loot still there after standing on it (the inventory is full) is left where it lies.
   onLootSeconds_ = need_ == Need::Loot && walker_.arrived() ? onLootSeconds_ + kDecisionSeconds : 0;
@@ -380,6 +401,15 @@ void Bot::GiveUpGoal() {
   walker_.Stop();
 }
 
+bool Bot::StoryWants(const engine::GameObject& object) {
+  const StoryQuestManager* story = GameManager::instance->story.Get();
+  const Quest* quest = story ? story->current() : nullptr;
+  const auto* collect = quest ? dynamic_cast<const CollectItemGoal*>(quest->goal) : nullptr;
+  const auto* pickup = object.GetComponent<ItemPickup>();
+  return collect && collect->requiredItem && pickup && pickup->item &&
+         pickup->item->name == collect->requiredItem->name;
+}
+
 bool Bot::IsIgnored(const engine::GameObject& object) const {
   for (const Ignored& i : ignored_)
     if (i.object.Get() == &object) return true;
@@ -396,7 +426,10 @@ void Bot::Walk(engine::Engine& engine, Player& player, float deltaTime,
   const engine::Transform& root = controller.transform();
   SetStick(Vec2(glm::dot(push.direction, root.right()), glm::dot(push.direction, root.forward())),
            input);
-  if (push.jump || push.roll)
+  if (push.up)
+    engine::Log::Info("bot: jumps up toward " + At(walker_.goal()) + " at " +
+                      std::to_string(seconds_) + " s");
+  else if (push.jump || push.roll)
     engine::Log::Info("bot: stuck " + walker_.lastStuck() + (push.jump ? "; jumps" : "; rolls"));
   if (push.jump) TapButton(engine, "Jump Button");
   if (push.roll) TapButton(engine, "Roll Button");
@@ -461,6 +494,21 @@ void Bot::NoteStillness(const Player& player, float deltaTime) {
                   At(here).c_str(), kNeeds[int(need_)], player.isDefeated ? " (defeated)" : "");
     engine::Log::Info(line);
   }
+}
+
+// What a screen task got done, and whether it ran out of tries, in the log.
+void Bot::NoteTaskEnd() const {
+  auto* screen = dynamic_cast<ScreenTask*>(task_.get());
+  if (!screen) return;
+  char line[128];
+  int n = std::snprintf(line, sizeof line, "bot: screen done at %.1f s", seconds_);
+  if (auto* bag = dynamic_cast<InventoryTask*>(screen))
+    n += std::snprintf(line + n, sizeof line - size_t(n), ", healed %d, equipped %d", bag->healed(),
+                       bag->equipped());
+  if (auto* tree = dynamic_cast<UpgradeTask*>(screen))
+    n += std::snprintf(line + n, sizeof line - size_t(n), ", %d points spent", tree->spent());
+  if (screen->gaveUp()) std::snprintf(line + n, sizeof line - size_t(n), " (gave up)");
+  engine::Log::Info(line);
 }
 
 // The moments a run is judged by, in the log.

@@ -72,11 +72,14 @@ class Bot {
   void Explore(engine::Engine& engine, const engine::Vec3& from);
   void GiveUpGoal();
   bool IsIgnored(const engine::GameObject& object) const;
+  // The story's current quest asks for the item this pickup gives.
+  static bool StoryWants(const engine::GameObject& object);
   void Walk(engine::Engine& engine, Player& player, float deltaTime,
             std::vector<engine::InputEvent>& input);
   void HoldFire(engine::Engine& engine, bool held, std::vector<engine::InputEvent>& input);
   void SetStick(engine::Vec2 stick, std::vector<engine::InputEvent>& input);
   bool TapButton(engine::Engine& engine, const char* name);
+  void NoteTaskEnd() const;
   void NoteMilestones(Player& player);
   void NoteStillness(const Player& player, float deltaTime);
 
@@ -96,6 +99,8 @@ class Bot {
   float untilScreenTap_ = 0;
   float untilWeaponTap_ = 0;
   float untilOwnTask_ = 0;
+  float untilHeal_ = 0;  // the bag and the upgrade tree keep their own pause
+  float untilUpgrade_ = 0;
   float untilTrade_ = 0;
   float atBaseSeconds_ = 0;
   float onLootSeconds_ = 0;

@@ -13,6 +13,11 @@ constexpr float kReplanSeconds = 2;      // a chased goal moves; so does the sur
 constexpr float kProgress = 1;           // metres that count as getting somewhere
 constexpr float kThrown = 3;             // metres in one frame: not a step
 constexpr float kAstraySeconds = 2.25f;  // moving all along, without coming a metre closer
+// A jump lifts the survivor some 2 m; below 0.4 m it steps up on its own.
+constexpr float kStepUp = 0.4f;
+constexpr float kJumpUp = 1.8f;
+constexpr float kJumpReach = 3.5f;    // flat metres from the goal where the jump starts
+constexpr float kJumpSeconds = 1.5f;  // a jump that fell short is tried again after landing
 
 Vec3 FlatDirection(const Vec3& from, const Vec3& to) {
   Vec3 d(to.x - from.x, 0, to.z - from.z);
@@ -72,7 +77,17 @@ BotWalker::Push BotWalker::Steer(engine::NavMesh& mesh, const Vec3& position, fl
   push.direction = FlatDirection(position, NextCorner(position));
   // At the end of a route that stops short (below a roof), push on toward the goal: running
   // into the wall climbs it.
-  if (incomplete_ && corner_ >= corners_.size()) push.direction = FlatDirection(position, goal_);
+  if (incomplete_ && corner_ >= corners_.size()) {
+    push.direction = FlatDirection(position, goal_);
+    const float up = goal_.y - position.y;
+    untilJumpUp_ -= dt;
+    if (up > kStepUp && up < kJumpUp && FlatDistance(position, goal_) < kJumpReach &&
+        untilJumpUp_ <= 0) {
+      push.jump = push.up = true;
+      untilJumpUp_ = kJumpSeconds;
+      return push;
+    }
+  }
   WatchProgress(position, dt, random, push);
   return push;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The bot's legs: a route over the navigation mesh to a goal, followed corner by corner with
 // the joystick, and what a player does when the survivor stops getting anywhere: jump, roll,
-// step aside, and at last give the goal up so that the brain picks another.
+// step aside, and at last give the goal up so that the brain picks another. A goal on a low
+// roof beyond the mesh's end is jumped up to from its foot.
 //
 //   walker.WalkTo(zombie, 1.5f);
 //   const BotWalker::Push push = walker.Steer(navMesh, player.position(), dt, random);
@@ -23,6 +24,7 @@ class BotWalker {
     engine::Vec3 direction{0.0f};  // flat, unit length or zero
     bool jump = false;
     bool roll = false;
+    bool up = false;  // the jump is for a goal above its foot, not a way out
   };
 
   // Seconds without a metre of progress before the first way out is tried, and between them.
@@ -74,6 +76,7 @@ class BotWalker {
   float sinceCloser_ = 0;   // seconds since it last shrank by a metre
   int tries_ = 0;           // ways out tried since the last progress
   float asideSeconds_ = 0;  // left of a sidestep
+  float untilJumpUp_ = 0;
   engine::Vec3 aside_{0.0f};
   std::string lastStuck_;
 };

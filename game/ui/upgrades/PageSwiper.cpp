@@ -24,13 +24,24 @@ LR_COMPONENT(PageSwiper) {
 
 void PageSwiper::Awake() {
   panelLocation = transform().position();
+  restLocal_ = transform().localPosition;
   UpdateIndicators();
 }
 
-// A glide cut short by the screen closing would leave the panel between two pages.
+// A glide cut short by the screen closing would leave the panel between two pages. The
+// screen shrinks away before it goes: in screen terms the panel's place is lost there, so it
+// returns to it in its parent's terms.
 void PageSwiper::OnDisable() {
   glide_ = {};
-  transform().SetPosition(panelLocation);
+  transform().localPosition = restLocal_;
+}
+
+void PageSwiper::SetRest(const Vec3& location) {
+  panelLocation = location;
+  const engine::Transform* parent = transform().parent();
+  const float scale = parent ? parent->lossyScale().x : 1.0f;
+  if (std::abs(scale) > 1e-3f)
+    restLocal_ = transform().localPosition + (location - transform().position()) / scale;
 }
 
 void PageSwiper::OnDrag(engine::PointerEventData& eventData) {
@@ -60,13 +71,13 @@ void PageSwiper::OnEndDrag(engine::PointerEventData& eventData) {
   }
   UpdateIndicators();
   GlideTo(newLocation);
-  panelLocation = newLocation;
+  SetRest(newLocation);
 }
 
 void PageSwiper::GoToPage(int page) {
   page = std::clamp(page, 1, std::max(totalPages, 1));
   const float width = static_cast<float>(engine::Input::screenWidth());
-  panelLocation += Vec3(width * static_cast<float>(currentPage - page), 0, 0);
+  SetRest(panelLocation + Vec3(width * static_cast<float>(currentPage - page), 0, 0));
   currentPage = page;
   UpdateIndicators();
   GlideTo(panelLocation);

@@ -39,8 +39,11 @@ class PageSwiper : public engine::Component,
 
  private:
   void UpdateIndicators();
+  // The resting place of the current page, kept in screen and in the parent's terms.
+  void SetRest(const engine::Vec3& location);
   void GlideTo(const engine::Vec3& target);
   engine::Routine SmoothMove(engine::Vec3 startpos, engine::Vec3 endpos, float seconds);
 
   engine::RoutineHandle glide_;
+  engine::Vec3 restLocal_{0.0f};
 };

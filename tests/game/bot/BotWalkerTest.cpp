@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct Walk {
   std::mt19937 random{1};
   Vec3 body;
   std::vector<std::string> ways;  // the ways out tried, in order
+  float firstJump = -1;           // seconds into the run
 
   explicit Walk(Vec3 from) : body(from) {}
 
@@ -30,6 +32,7 @@ struct Walk {
     for (; t < seconds && !walker.arrived() && !walker.gaveUp(); t += kDt) {
       const BotWalker::Push push = walker.Steer(world.nav, body, kDt, random);
       if (push.jump) ways.push_back("jump");
+      if (push.jump && firstJump < 0) firstJump = t;
       if (push.roll) ways.push_back("roll");
       body = moves(body, push.direction * kSpeed * kDt, t);
     }
@@ -105,6 +108,29 @@ TEST(BotWalker, AGoalOnTopOfTheWallIsNotReachedBeneathIt) {
   beneath.walker.WalkTo(Vec3(0.8f, 2, 0), 0.5f);
   beneath.Run(0.2f, [](Vec3 at, Vec3, float) { return at; });
   EXPECT_FALSE(beneath.walker.arrived());
+}
+
+// A goal on a low roof beyond the mesh's end (the shed's): at the foot of the wall the
+// survivor jumps at once rather than after the stuck watch; one too high for a jump is left
+// to the ways out.
+TEST(BotWalker, JumpsUpToAGoalJustAboveFromItsFoot) {
+  struct Case {
+    float height;
+    bool jumpsAtOnce;
+  };
+  for (const Case c : {Case{0.9f, true}, Case{1.5f, true}, Case{3.0f, false}}) {
+    SCOPED_TRACE(c.height);
+    Walk walk(Vec3(-5, 0, 0));
+    walk.walker.WalkTo(Vec3(0, c.height, 0), 0.5f);
+    // Blocked by the wall: it stands at its foot from 1 s on.
+    walk.Run(6, [](Vec3 at, Vec3 step, float) {
+      at += step;
+      at.x = std::min(at.x, -1.0f);
+      return at;
+    });
+    ASSERT_FALSE(walk.ways.empty());
+    EXPECT_EQ(walk.firstJump < 1.5f, c.jumpsAtOnce) << "first jump at " << walk.firstJump << " s";
+  }
 }
 
 }  // namespace

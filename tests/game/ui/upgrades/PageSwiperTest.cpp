@@ -116,4 +116,21 @@ TEST_F(PageSwiperTest, HiddenMidGlideItRestsOnItsPage) {
   EXPECT_NEAR(PanelX(), -kWidth, kPixel);
 }
 
+// The upgrade tree shrinks to nothing before it is hidden: reopened, it shows the page it
+// was left on, not one thousands of pixels away.
+TEST_F(PageSwiperTest, HiddenWhileShrunkItComesBackOnItsPage) {
+  Drag(0.3f);
+  Glide();
+  engine::Transform& screen = *swiper->transform().parent();
+  for (float shrunk : {0.5f, 0.01f}) {
+    screen.localScale = engine::Vec3(shrunk);
+    swiper->gameObject().SetActive(false);
+    screen.localScale = engine::Vec3(1);
+    swiper->gameObject().SetActive(true);
+    ui.Frame();
+    EXPECT_NEAR(PanelX(), -kWidth, kPixel) << "hidden at scale " << shrunk;
+    EXPECT_EQ(swiper->currentPage, 2);
+  }
+}
+
 }  // namespace
