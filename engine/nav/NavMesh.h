@@ -1,7 +1,7 @@
 #pragma once
 // The scene's navigation mesh and the crowd of agents walking on it. The mesh is built from
 // the scene's static colliders when something first needs it (or by BuildFromScene at load).
-// A shipped level brings its mesh baked with the game (tools/navbake); one changed since, or
+// A shipped level brings its mesh baked with the game (app/navbake); one changed since, or
 // any other scene, is built and kept in a cache folder, so that it is built only once.
 // Agents are DetourCrowd agents; the crowd steps after the per-frame calls and moves each
 // agent's object along the surface.
