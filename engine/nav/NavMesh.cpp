@@ -238,9 +238,15 @@ std::string NavMesh::CacheFolder() const {
 
 std::string NavMesh::BakedFolder() const {
   if (!bakedDirectory.empty()) return bakedDirectory;
-  if (Engine::HasCurrent() && !Engine::Current().assetsDirectory.empty())
-    return Engine::Current().assetsDirectory + "/nav";
-  return "";
+  if (!Engine::HasCurrent() || Engine::Current().assetsDirectory.empty()) return "";
+  const std::string& assets = Engine::Current().assetsDirectory;
+#ifdef LR_BAKED_NAV_DIR
+  // Builds with other compiler options bake meshes that do not fit one another: each bakes
+  // the source tree's levels into its own folder.
+  std::error_code notThere;
+  if (std::filesystem::equivalent(assets, LR_SOURCE_ASSETS_DIR, notThere)) return LR_BAKED_NAV_DIR;
+#endif
+  return assets + "/nav";
 }
 
 Vec3 NavMesh::OnGround(const Vec3& p) const {

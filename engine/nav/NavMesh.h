@@ -54,8 +54,9 @@ class NavMesh : public EngineSystem {
   // Where built meshes are kept. Empty means <saveDirectory>/navcache, and no cache at all
   // while the engine keeps progress in memory.
   std::string cacheDirectory;
-  // Where the meshes baked with the game are read from. Empty means <assetsDirectory>/nav, and
-  // none at all while the engine has no assets folder.
+  // Where the meshes baked with the game are read from. Empty means <assetsDirectory>/nav, or
+  // the build's own bake for the source tree's assets, and none at all while the engine has no
+  // assets folder.
   std::string bakedDirectory;
   // What Build uses; BuildFromScene reads them from the scene's settings first.
   NavMeshSettings settings;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A headless run of the shipped world exits 0 and writes its report.
+# A headless run of the shipped world exits 0, reads the navigation mesh baked for it and
+# writes its report.
 # Usage: headless_run.sh <ledgerunner> <source dir>
 set -euo pipefail
 game=$(realpath "$1")
@@ -17,6 +18,8 @@ done
 grep -q '"frames": 300,' "$work/r.json" || fail "5 s at 1/60 s should be 300 frames"
 grep -q '"level": 1,' "$work/r.json" || fail "a fresh game starts at level 1"
 grep -q '"maxHealth": 10,' "$work/r.json" || fail "the authored maxHealth is 10"
+# This build baked the town's mesh for itself: it fits, whatever other builds baked.
+! grep -q "Shipped navigation mesh" "$work/err" || fail "$(grep "Shipped navigation" "$work/err")"
 
 # Without --seconds or --frames a headless run lasts 10 s.
 "$game" --headless --save-dir "$work/save" --report "$work/ten.json" >/dev/null \

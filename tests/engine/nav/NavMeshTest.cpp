@@ -266,6 +266,25 @@ TEST(NavMeshBaked, ReadFromTheAssetsFolderAndMissingThereWithoutAWord) {
   }
 }
 
+TEST(NavMeshBaked, TheSourceTreesAssetsReadTheMeshesThisBuildBaked) {
+  // The build's bake of the town, which a floor and a wall do not fit: the warning names
+  // where the mesh was looked for.
+  const std::string baked = LR_BINARY_DIR "/nav/world.navmesh";
+  ASSERT_TRUE(std::filesystem::exists(baked)) << "build the navmeshes target";
+  for (const char* assets :
+       {LR_SOURCE_DIR "/assets", LR_SOURCE_DIR "/assets/", LR_SOURCE_DIR "/engine/../assets"}) {
+    SCOPED_TRACE(assets);
+    Engine engine;
+    engine.assetsDirectory = assets;
+    NavMesh& nav = engine.System<NavMesh>();
+    nav.cacheDirectory = EmptyFolder("baked_source_cache");
+    ASSERT_TRUE(nav.Build(FloorAndWall(), "world"));
+    EXPECT_EQ(nav.source(), NavMeshSource::Built);
+    EXPECT_TRUE(
+        engine.log().Contains("Shipped navigation mesh " + baked + " was baked from other"));
+  }
+}
+
 // ---- Settings ----
 
 TEST(NavMeshSettings, ReadFromTheSceneWithDefaults) {

@@ -58,7 +58,7 @@ TEST_F(TownTest, LoadsAndStartsWithoutAWarning) {
 TEST_F(TownTest, ItsNavigationMeshShipsWithTheGame) {
   // The build bakes it from the town as the game finds it on its first frame.
   EXPECT_EQ(engine.System<NavMesh>().source(), NavMeshSource::Baked)
-      << "assets/nav/world.navmesh does not fit the town: build the navmeshes target";
+      << LR_BINARY_DIR "/nav/world.navmesh does not fit the town: build the navmeshes target";
 }
 
 TEST_F(TownTest, ItsGroundIsATerrainWithHillsBeyondTheStreetsAndTreesOnThem) {
