@@ -205,7 +205,10 @@ bool NavMesh::Adopt(const NavMeshData& data, std::string& why) {
 }
 
 void NavMesh::Unload() {
-  for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+  for (NavMeshAgent* a : agents_) {
+    a->crowdIndex_ = -1;
+    a->groundedFrom_ = Vec3(NAN);
+  }
   crowd_.reset();
   crowdCapacity_ = 0;
   query_.reset();
@@ -555,7 +558,11 @@ void NavMesh::OverrideVelocity(NavMeshAgent& agent, dtCrowdAgent& ag, float dt) 
 
 void NavMesh::MoveObject(NavMeshAgent& agent, const dtCrowdAgent& ag, float dt) {
   Transform& t = agent.transform();
-  const Vec3 position = OnGround(ToVec3(ag.npos));
+  if (const Vec3 meshPoint = ToVec3(ag.npos); meshPoint != agent.groundedFrom_) {
+    agent.groundedFrom_ = meshPoint;
+    agent.ground_ = OnGround(meshPoint);
+  }
+  const Vec3 position = agent.ground_;
   if (position != t.position()) t.SetPosition(position);
   agent.lastPosition_ = position;
   const Vec3 flat(ag.vel[0], 0, ag.vel[2]);

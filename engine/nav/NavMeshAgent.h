@@ -51,6 +51,10 @@ class NavMeshAgent : public Component {
   Vec3 velocityOverride_{0.0f};
   Vec3 stepStart_{0.0f};
   Vec3 lastPosition_{0.0f};  // where the agent last put the object (or tried to)
+  // The ground under the last point of the mesh the agent stood on: looked up again only once
+  // it moves (an agent at rest, striking or waiting, keeps its point).
+  Vec3 groundedFrom_{NAN};
+  Vec3 ground_{0.0f};
   bool warnedOffMesh_ = false;
 };
 

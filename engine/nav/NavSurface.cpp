@@ -1,16 +1,49 @@
 #include "engine/nav/NavSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
 
+namespace {
+int CellOf(float v, float cell) {
+  return static_cast<int>(std::floor(v / cell));
+}
+}  // namespace
+
+// Whether the footprint of `t`, widened by `pad`, reaches into the box: the box lies wholly
+// beyond none of its edges. Long slanted triangles (a road, half a square) then stay out of
+// the cells their bounding box only passes over.
+bool NavSurface::Reaches(const Triangle& t, float pad, float x0, float z0, float x1, float z1) {
+  x0 -= pad;
+  z0 -= pad;
+  x1 += pad;
+  z1 += pad;
+  const Vec3* corners[3] = {&t.a, &t.b, &t.c};
+  for (int e = 0; e < 3; ++e) {
+    const Vec3& p = *corners[e];
+    const Vec3& q = *corners[(e + 1) % 3];
+    const Vec3& r = *corners[(e + 2) % 3];
+    auto side = [&](float x, float z) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+    const float inside = side(r.x, r.z);
+    bool beyond = true;
+    for (float x : {x0, x1})
+      for (float z : {z0, z1}) beyond = beyond && side(x, z) * inside < 0;
+    if (beyond) return false;
+  }
+  return true;
+}
+
 void NavSurface::Clear() {
   triangles_.clear();
-  cells_.clear();
+  cellStart_.clear();
+  cellTriangles_.clear();
+  originX_ = originZ_ = columns_ = rows_ = 0;
 }
 
 void NavSurface::Build(const NavGeometry& geometry, float maxSlopeDegrees) {
   Clear();
+  std::vector<float> pads;
   const float minUp = std::cos(maxSlopeDegrees * kDeg2Rad);
   for (size_t t = 0; t + 2 < geometry.indices.size(); t += 3) {
     Triangle tri{geometry.vertices[geometry.indices[t]], geometry.vertices[geometry.indices[t + 1]],
@@ -18,6 +51,9 @@ void NavSurface::Build(const NavGeometry& geometry, float maxSlopeDegrees) {
     // Clockwise seen from above: the left-hand normal points up.
     Vec3 n = Normalize(glm::cross(tri.c - tri.a, tri.b - tri.a));
     if (n.y < minUp) continue;
+    tri.d = (tri.b.z - tri.c.z) * (tri.a.x - tri.c.x) + (tri.c.x - tri.b.x) * (tri.a.z - tri.c.z);
+    // Seen from above it has no area: no point lies inside.
+    if (std::abs(tri.d) < 1e-12f) continue;
     const float minX = std::min({tri.a.x, tri.b.x, tri.c.x});
     const float maxX = std::max({tri.a.x, tri.b.x, tri.c.x});
     const float minZ = std::min({tri.a.z, tri.b.z, tri.c.z});
@@ -29,26 +65,59 @@ void NavSurface::Build(const NavGeometry& geometry, float maxSlopeDegrees) {
     tri.maxX = maxX + padX;
     tri.minZ = minZ - padZ;
     tri.maxZ = maxZ + padZ;
-    const int index = static_cast<int>(triangles_.size());
     triangles_.push_back(tri);
-    for (int x = int(std::floor(minX / kCell)); x <= int(std::floor(maxX / kCell)); ++x)
-      for (int z = int(std::floor(minZ / kCell)); z <= int(std::floor(maxZ / kCell)); ++z)
-        cells_[CellKey(x, z)].push_back(index);
+    pads.push_back(std::max(padX, padZ));
   }
+  if (triangles_.empty()) return;
+
+  // Each triangle goes into every cell its padded footprint reaches, so that a point on the
+  // line between two cells finds it from either.
+  float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
+  for (const Triangle& t : triangles_) {
+    minX = std::min(minX, t.minX);
+    minZ = std::min(minZ, t.minZ);
+    maxX = std::max(maxX, t.maxX);
+    maxZ = std::max(maxZ, t.maxZ);
+  }
+  constexpr float kMaxCells = 1 << 22;
+  cell_ = 1;
+  while ((maxX - minX) / cell_ * ((maxZ - minZ) / cell_) > kMaxCells) cell_ *= 2;
+  const int x0 = CellOf(minX, cell_), z0 = CellOf(minZ, cell_);
+  const int x1 = CellOf(maxX, cell_), z1 = CellOf(maxZ, cell_);
+  originX_ = x0;
+  originZ_ = z0;
+  columns_ = x1 - x0 + 1;
+  rows_ = z1 - z0 + 1;
+  auto forCells = [&](size_t i, auto&& visit) {
+    const Triangle& t = triangles_[i];
+    for (int z = CellOf(t.minZ, cell_); z <= CellOf(t.maxZ, cell_); ++z)
+      for (int x = CellOf(t.minX, cell_); x <= CellOf(t.maxX, cell_); ++x)
+        if (Reaches(t, pads[i], x * cell_, z * cell_, (x + 1) * cell_, (z + 1) * cell_))
+          visit(size_t(z - originZ_) * size_t(columns_) + size_t(x - originX_));
+  };
+  cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
+  for (size_t i = 0; i < triangles_.size(); ++i)
+    forCells(i, [&](size_t cell) { ++cellStart_[cell + 1]; });
+  for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
+  cellTriangles_.resize(cellStart_.back());
+  std::vector<uint32_t> filled(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t i = 0; i < triangles_.size(); ++i)
+    forCells(i, [&](size_t cell) { cellTriangles_[filled[cell]++] = uint32_t(i); });
 }
 
 std::optional<float> NavSurface::HeightAt(float x, float z, float low, float high) const {
-  auto it = cells_.find(CellKey(int(std::floor(x / kCell)), int(std::floor(z / kCell))));
-  if (it == cells_.end()) return std::nullopt;
+  // Compared before the cast: a point far off (or not a number) has no cell.
+  const float cx = std::floor(x / cell_) - float(originX_);
+  const float cz = std::floor(z / cell_) - float(originZ_);
+  if (!(cx >= 0 && cz >= 0 && cx < float(columns_) && cz < float(rows_))) return std::nullopt;
+  const size_t cell = size_t(cz) * size_t(columns_) + size_t(cx);
   std::optional<float> best;
-  for (int index : it->second) {
-    const Triangle& t = triangles_[index];
+  for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+    const Triangle& t = triangles_[cellTriangles_[i]];
     if (x < t.minX || x > t.maxX || z < t.minZ || z > t.maxZ) continue;
     // Barycentric coordinates of (x, z) in the triangle's footprint.
-    const float d = (t.b.z - t.c.z) * (t.a.x - t.c.x) + (t.c.x - t.b.x) * (t.a.z - t.c.z);
-    if (std::abs(d) < 1e-12f) continue;
-    const float u = ((t.b.z - t.c.z) * (x - t.c.x) + (t.c.x - t.b.x) * (z - t.c.z)) / d;
-    const float v = ((t.c.z - t.a.z) * (x - t.c.x) + (t.a.x - t.c.x) * (z - t.c.z)) / d;
+    const float u = ((t.b.z - t.c.z) * (x - t.c.x) + (t.c.x - t.b.x) * (z - t.c.z)) / t.d;
+    const float v = ((t.c.z - t.a.z) * (x - t.c.x) + (t.a.x - t.c.x) * (z - t.c.z)) / t.d;
     const float w = 1 - u - v;
     constexpr float kEdge = -1e-4f;
     if (u < kEdge || v < kEdge || w < kEdge) continue;

@@ -3,8 +3,8 @@
 // point. The mesh Recast builds rounds heights up to its voxels (a tenth of a metre or two);
 // agents stand on the real surface instead.
 
+#include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -25,14 +25,18 @@ class NavSurface {
     // The footprint's box, a little wider than the edge tolerance: most triangles of a cell
     // are passed over on four comparisons.
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    float d = 0;  // the denominator of the barycentric coordinates
   };
-  static constexpr float kCell = 4;
-  static long long CellKey(int x, int z) {
-    return (static_cast<long long>(x) << 32) ^ (z & 0xffffffffll);
-  }
+  static bool Reaches(const Triangle& t, float pad, float x0, float z0, float x1, float z1);
+
+  float cell_ = 1;  // metres; wider where the geometry spreads over kilometres
 
   std::vector<Triangle> triangles_;
-  std::unordered_map<long long, std::vector<int>> cells_;
+  // The cells over the footprint of all triangles, row by row; the triangles of cell i are
+  // cellTriangles_[cellStart_[i]] up to cellTriangles_[cellStart_[i + 1]].
+  int originX_ = 0, originZ_ = 0, columns_ = 0, rows_ = 0;
+  std::vector<uint32_t> cellStart_;
+  std::vector<uint32_t> cellTriangles_;
 };
 
 }  // namespace engine

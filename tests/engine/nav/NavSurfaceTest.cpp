@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "engine/nav/NavGeometry.h"
@@ -59,6 +60,30 @@ TEST(NavSurfaceTest, FindsTheTriangleUnderEveryPointOfItAndNothingBeyond) {
       EXPECT_NEAR(*y, PlaneHeight(c.on, c.x, c.z), 1e-4f);
     }
   }
+}
+
+TEST(NavSurfaceTest, FindsALongSlantedStripAlongAllOfItAndNothingBesideIt) {
+  // A road 60 m long and 0.5 m wide, slanted across many cells of the grid: every point on it
+  // or on its edges is found whichever cell it falls in, and points just beside it are not.
+  const Vec3 from(-30, 0, -20), to(30, 1, 25);
+  const Vec3 along = glm::normalize(to - from);
+  const Vec3 side = glm::normalize(Vec3(along.z, 0, -along.x)) * 0.25f;
+  NavGeometry geometry;
+  geometry.AddTriangle(from - side, from + side, to + side);
+  geometry.AddTriangle(from - side, to + side, to - side);
+  NavSurface surface;
+  surface.Build(geometry, 45);
+
+  for (int i = 0; i <= 200; ++i) {
+    const Vec3 p = from + (to - from) * (i / 200.0f);
+    SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.z);
+    for (float offset : {0.0f, 0.999f, -0.999f})
+      EXPECT_TRUE(surface.HeightAt(p.x + side.x * offset, p.z + side.z * offset, -10, 10));
+    for (float offset : {1.1f, -1.1f})
+      EXPECT_FALSE(surface.HeightAt(p.x + side.x * offset, p.z + side.z * offset, -10, 10));
+  }
+  EXPECT_FALSE(surface.HeightAt(1e9f, 0, -10, 10)) << "far off the grid";
+  EXPECT_FALSE(surface.HeightAt(NAN, 0, -10, 10)) << "not a number";
 }
 
 TEST(NavSurfaceTest, TakesTheHighestFloorWithinTheBandAndLeavesOutSteepOnes) {
