@@ -181,17 +181,37 @@ AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
   return Info(layer, layers_[layer].next);
 }
 
-AnimatorStateInfo Animator::GetPoseStateInfo() const {
-  auto shown = [&](int l) {
+const Animator::Playback* Animator::Shown(int& layer) const {
+  auto shown = [&](int l) -> const Playback* {
     const LayerRun& run = layers_[l];
     bool entering = run.transition && (run.transition->duration <= 0 ||
                                        run.elapsed >= 0.5 * run.transition->duration);
-    return Info(l, entering ? run.next : run.current);
+    const Playback& p = entering ? run.next : run.current;
+    return p.state >= 0 ? &p : nullptr;
   };
   for (int l = layerCount() - 1; l > 0; --l)
     if (layers_[l].weight >= 0.5f)
-      if (AnimatorStateInfo info = shown(l); !info.pose.empty()) return info;
-  return layerCount() > 0 ? shown(0) : AnimatorStateInfo{};
+      if (const Playback* p = shown(l); p && !bound_->layers[l].states[p->state].pose.empty()) {
+        layer = l;
+        return p;
+      }
+  layer = 0;
+  return layerCount() > 0 ? shown(0) : nullptr;
+}
+
+AnimatorStateInfo Animator::GetPoseStateInfo() const {
+  int layer = 0;
+  const Playback* p = Shown(layer);
+  return p ? Info(layer, *p) : AnimatorStateInfo{};
+}
+
+const std::string& Animator::ShownPose(float& normalizedTime) const {
+  static const std::string none;
+  int layer = 0;
+  const Playback* p = Shown(layer);
+  if (!p) return none;
+  normalizedTime = static_cast<float>(p->time);
+  return bound_->layers[layer].states[p->state].pose;
 }
 
 // ---- One step ----

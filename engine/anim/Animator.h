@@ -68,6 +68,9 @@ class Animator : public Component {
   // What the character's body shows: the topmost layer of weight 0.5 or more whose state has
   // a pose (the state being entered once a transition is half done), else the base layer.
   AnimatorStateInfo GetPoseStateInfo() const;
+  // The pose and normalised time of that state, without copying its names: for the body,
+  // which asks every frame. Empty when no state is shown.
+  const std::string& ShownPose(float& normalizedTime) const;
 
   // Back to the default states, the parameters and layer weights to their defaults.
   void Rebind();
@@ -137,6 +140,8 @@ class Animator : public Component {
   void Advance(const AnimatorLayer& layer, bool fires, Playback& p, double seconds,
                double stepOffset, float motionWeight, Vec3& motion, double endAt = -1);
   AnimatorStateInfo Info(int layer, const Playback& p) const;
+  // The layer and playback GetPoseStateInfo describes, or a null playback.
+  const Playback* Shown(int& layer) const;
   void Dispatch(const std::vector<DueEvent>& events);
 
   // Runtime state follows `controller`; Sync() rebinds lazily when the field was reassigned.

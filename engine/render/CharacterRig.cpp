@@ -174,10 +174,10 @@ void CharacterRig::LateUpdate() {
   }
   Animator* animator = animator_;
   if (animator && animator->isActiveAndEnabled()) {
-    AnimatorStateInfo info = animator->GetPoseStateInfo();
-    if (!info.pose.empty()) {
-      pose = info.pose;
-      normalizedTime = info.normalizedTime;
+    float time = 0;
+    if (const std::string& shown = animator->ShownPose(time); !shown.empty()) {
+      if (pose != shown) pose = shown;
+      normalizedTime = time;
       driven_ = true;
     }
   }

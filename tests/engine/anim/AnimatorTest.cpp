@@ -259,6 +259,23 @@ TEST_F(AnimWorld, ALayerWithoutWeightPlaysUnseenAndReachesNoEvents) {
   EXPECT_EQ(anim->GetPoseStateInfo().pose, "idle");  // the empty state shows the base layer
 }
 
+TEST_F(AnimWorld, TheShownPoseIsThePoseStateWithoutItsNames) {
+  Use(kLayers);
+  anim->SetLayerWeight(1, 1);
+  for (bool swing : {false, true, false}) {
+    if (swing) anim->SetTrigger("attack");
+    Play(0.15f);
+    const AnimatorStateInfo info = anim->GetPoseStateInfo();
+    float time = -1;
+    EXPECT_EQ(anim->ShownPose(time), info.pose);
+    EXPECT_FLOAT_EQ(time, info.normalizedTime);
+  }
+  anim->controller = nullptr;
+  float time = -1;
+  EXPECT_EQ(anim->ShownPose(time), "");
+  EXPECT_FLOAT_EQ(time, -1);
+}
+
 TEST_F(AnimWorld, LayerWeightsStayBetweenZeroAndOne) {
   Use(kLayers);
   anim->SetLayerWeight(1, 7);
