@@ -44,6 +44,7 @@ void Animator::Bind(AnimatorController* asset, bool keepParameters) const {
   std::vector<ParameterValue> old;
   if (keepParameters) old.swap(values_);
   values_.clear();
+  ++valuesVersion_;
   layers_.clear();
   bound_ = asset;
   if (!asset) return;
@@ -93,6 +94,12 @@ int Animator::Parameter(const std::string& name, AnimatorParameterType type) con
   return -1;
 }
 
+void Animator::Write(int i, double value) {
+  if (i < 0 || values_[i].value == value) return;
+  values_[i].value = value;
+  ++valuesVersion_;
+}
+
 bool Animator::HasParameter(const std::string& name) const {
   Sync();
   return std::any_of(values_.begin(), values_.end(),
@@ -100,31 +107,31 @@ bool Animator::HasParameter(const std::string& name) const {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-  if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) values_[i].value = value;
+  Write(Parameter(name, AnimatorParameterType::Bool), value);
 }
 bool Animator::GetBool(const std::string& name) const {
   int i = Parameter(name, AnimatorParameterType::Bool);
   return i >= 0 && values_[i].value != 0;
 }
 void Animator::SetFloat(const std::string& name, float value) {
-  if (int i = Parameter(name, AnimatorParameterType::Float); i >= 0) values_[i].value = value;
+  Write(Parameter(name, AnimatorParameterType::Float), value);
 }
 float Animator::GetFloat(const std::string& name) const {
   int i = Parameter(name, AnimatorParameterType::Float);
   return i >= 0 ? static_cast<float>(values_[i].value) : 0.0f;
 }
 void Animator::SetInteger(const std::string& name, int value) {
-  if (int i = Parameter(name, AnimatorParameterType::Int); i >= 0) values_[i].value = value;
+  Write(Parameter(name, AnimatorParameterType::Int), value);
 }
 int Animator::GetInteger(const std::string& name) const {
   int i = Parameter(name, AnimatorParameterType::Int);
   return i >= 0 ? static_cast<int>(values_[i].value) : 0;
 }
 void Animator::SetTrigger(const std::string& name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) values_[i].value = 1;
+  Write(Parameter(name, AnimatorParameterType::Trigger), 1);
 }
 void Animator::ResetTrigger(const std::string& name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) values_[i].value = 0;
+  Write(Parameter(name, AnimatorParameterType::Trigger), 0);
 }
 
 // ---- Layers and states ----
@@ -271,8 +278,16 @@ void Animator::StepLayer(int l, double seconds, Vec3& motion) {
   for (int taken = 0; taken < kMaxTransitionsPerStep; ++taken) {
     if (!run.transition) {
       double wait = 0, exitPoint = -1;
+      // Where no way out of the state held its conditions, none can until a value changes.
+      const bool quiet = run.quietFor == valuesVersion_ && run.quietState == run.current.state;
+      bool anyHolds = false;
       const AnimatorTransition* t =
-          NextTransition(layer, run, canTakeAtOnce, seconds, wait, exitPoint);
+          quiet ? nullptr
+                : NextTransition(layer, run, canTakeAtOnce, seconds, wait, exitPoint, anyHolds);
+      if (!quiet && !anyHolds) {
+        run.quietFor = valuesVersion_;
+        run.quietState = run.current.state;
+      }
       if (!t) {
         Advance(layer, fires, run.current, seconds, offset, weight, motion);
         return;
@@ -283,7 +298,7 @@ void Animator::StepLayer(int l, double seconds, Vec3& motion) {
       offset += wait;
       for (const AnimatorCondition& c : t->conditions)
         if (values_[c.parameterIndex].type == AnimatorParameterType::Trigger)
-          values_[c.parameterIndex].value = 0;
+          Write(c.parameterIndex, 0);
       run.transition = t;
       run.next = Playback{t->toIndex, 0, true};
       run.elapsed = 0;
@@ -315,12 +330,13 @@ void Animator::StepLayer(int l, double seconds, Vec3& motion) {
 
 const AnimatorTransition* Animator::NextTransition(const AnimatorLayer& layer, const LayerRun& run,
                                                    bool canTakeAtOnce, double seconds, double& wait,
-                                                   double& exitPoint) const {
+                                                   double& exitPoint, bool& anyHolds) const {
   const AnimatorTransition* best = nullptr;
   double bestWait = std::numeric_limits<double>::infinity(), bestPoint = -1;
   const AnimatorState& state = layer.states[run.current.state];
   auto consider = [&](const AnimatorTransition& t) {
     if (!ConditionsHold(t)) return;
+    anyHolds = true;
     double point = -1;
     double w = t.hasExitTime ? ExitWait(state, run.current, t.exitTime, seconds, point) : 0.0;
     if (w < 0 || (w == 0 && !canTakeAtOnce)) return;

@@ -111,6 +111,10 @@ class Animator : public Component {
     const AnimatorTransition* transition = nullptr;
     double elapsed = 0;
     float weight = 1;
+    // The values under which no transition out of quietState held: none is looked for again
+    // while they stay the same.
+    uint64_t quietFor = UINT64_MAX;
+    int quietState = -1;
   };
   struct ParameterValue {
     std::string name;
@@ -125,13 +129,16 @@ class Animator : public Component {
   void Sync() const;
   void Bind(AnimatorController* asset, bool keepParameters) const;
   int Parameter(const std::string& name, AnimatorParameterType type) const;
+  // Sets value `i` (none when negative), counting the change.
+  void Write(int i, double value);
   void Warn(const std::string& name, const char* what) const;
 
   void StepLayer(int layer, double seconds, Vec3& motion);
-  // The transition to take within `seconds`, the wait until it and its exit point (or -1).
+  // The transition to take within `seconds`, the wait until it and its exit point (or -1);
+  // `anyHolds` tells whether the conditions of any way out held.
   const AnimatorTransition* NextTransition(const AnimatorLayer& layer, const LayerRun& run,
                                            bool canTakeAtOnce, double seconds, double& wait,
-                                           double& exitPoint) const;
+                                           double& exitPoint, bool& anyHolds) const;
   double ExitWait(const AnimatorState& state, const Playback& p, float exitTime, double seconds,
                   double& point) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
@@ -147,6 +154,7 @@ class Animator : public Component {
   // Runtime state follows `controller`; Sync() rebinds lazily when the field was reassigned.
   mutable AnimatorController* bound_ = nullptr;
   mutable std::vector<ParameterValue> values_;  // in the controller's order
+  mutable uint64_t valuesVersion_ = 0;          // counts the changes of values_
   mutable std::vector<LayerRun> layers_;
   mutable std::vector<std::string> warned_;
   Vec3 deltaPosition_{0.0f};

@@ -107,6 +107,43 @@ TEST_F(AnimWorld, ConditionsPickTheFirstTransitionWhoseTestsAllHold) {
   }
 }
 
+TEST_F(AnimWorld, AStateLeftAloneLeavesAtTheFirstStepAfterAValueChanges) {
+  // Many steps with nothing to take first, then each kind of value changed in turn.
+  struct Case {
+    const char* what;
+    void (*set)(Animator&);
+    const char* state;
+  };
+  const Case cases[] = {
+      {"a bool", [](Animator& a) { a.SetBool("flag", true); }, "Flag"},
+      {"a float", [](Animator& a) { a.SetFloat("speed", 0.6f); }, "Fast"},
+      {"an int", [](Animator& a) { a.SetInteger("count", 3); }, "Three"},
+      {"a float set twice, to the same value last",
+       [](Animator& a) {
+         a.SetFloat("speed", 0.2f);
+         a.SetFloat("speed", 0.2f);
+       },
+       "Idle"},
+  };
+  Use(kBranches);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    anim->Rebind();
+    Play(0.5f);
+    ASSERT_EQ(State(), "Idle");
+    c.set(*anim);
+    anim->Update(1 / 60.f);
+    EXPECT_EQ(State(), c.state);
+  }
+  // Back to nothing that holds after a change, then a value that holds again.
+  anim->Rebind();
+  anim->SetFloat("speed", 0.2f);
+  Play(0.2f);
+  anim->SetFloat("speed", 0.7f);
+  anim->Update(1 / 60.f);
+  EXPECT_EQ(State(), "Fast");
+}
+
 constexpr const char* kSwing = R"({
   "parameters": [ { "name": "attack", "type": "trigger" } ],
   "layers": [ { "name": "Base", "states": [
