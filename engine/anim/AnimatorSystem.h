@@ -18,6 +18,7 @@ class AnimatorSystem : public EngineSystem {
 
  private:
   std::vector<Ref<Animator>> animators_;  // in the order they were enabled
+  bool animating_ = false;                // removals then only clear their place
 };
 
 }  // namespace engine

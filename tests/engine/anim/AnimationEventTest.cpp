@@ -38,6 +38,21 @@ LR_COMPONENT(Swapper) {
   type.Method("Left", &Swapper::Left);
 }
 
+// Switches other animators off and on from inside an event, as a defeat that puts a body
+// away does.
+class Switcher : public Component {
+ public:
+  Animator* off = nullptr;
+  Animator* on = nullptr;
+  void Left() {
+    off->SetEnabled(false);
+    on->SetEnabled(true);
+  }
+};
+LR_COMPONENT(Switcher) {
+  type.Method("Left", &Switcher::Left);
+}
+
 // Takes the root motion itself.
 class MoveTaker : public Component, public IAnimatorMoveHandler {
  public:
@@ -167,6 +182,25 @@ TEST_F(AnimWorld, AnEventHandlerMaySwapTheControllerItIsCalledFrom) {
   EXPECT_EQ(probe->heard, (Heard{"Left", "push"}));
   Play(0.5f);
   EXPECT_EQ(probe->heard, (Heard{"Left", "push", "landed"}));
+}
+
+TEST_F(AnimWorld, AnEventMaySwitchOtherAnimatorsOffAndOn) {
+  Use(kSteps);
+  auto animated = [&](const char* name, bool enabled) {
+    auto* a = engine.scene().CreateObject(name).AddComponent<Animator>();
+    a->SetController(Controller(kSteps));
+    a->SetEnabled(enabled);
+    return a;
+  };
+  Animator* later = animated("later", true);  // steps after the hero
+  Animator* waiting = animated("waiting", false);
+  auto* switcher = hero.AddComponent<Switcher>();
+  switcher->off = later;
+  switcher->on = waiting;
+  Play(0.3f);  // the hero's Left fires in the 15th frame of 18
+  EXPECT_EQ(probe->heard, (Heard{"Left"}));
+  EXPECT_NEAR(later->GetCurrentStateInfo(0).normalizedTime, 14 / 60.0, 1e-4);
+  EXPECT_NEAR(waiting->GetCurrentStateInfo(0).normalizedTime, 3 / 60.0, 1e-4);
 }
 
 constexpr const char* kClimbUp = R"({
