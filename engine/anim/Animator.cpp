@@ -25,6 +25,8 @@ LR_COMPONENT(Animator) {
 // ---- Binding and parameters ----
 
 void Animator::Awake() {
+  static unsigned next = 0;
+  phase_ = next++;
   Sync();
 }
 
@@ -45,6 +47,7 @@ void Animator::Bind(AnimatorController* asset, bool keepParameters) const {
   if (keepParameters) old.swap(values_);
   values_.clear();
   ++valuesVersion_;
+  waiting_ = 0;
   layers_.clear();
   bound_ = asset;
   if (!asset) return;
@@ -96,6 +99,7 @@ int Animator::Parameter(const std::string& name, AnimatorParameterType type) con
 
 void Animator::Write(int i, double value) {
   if (i < 0 || values_[i].value == value) return;
+  CatchUp();
   values_[i].value = value;
   ++valuesVersion_;
 }
@@ -159,6 +163,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
     return;
   }
   if (layer == 0) return;  // the base layer plays in full
+  CatchUp();
   layers_[layer].weight = std::isnan(weight) ? 0.0f : Clamp01(weight);
 }
 
@@ -223,12 +228,44 @@ const std::string& Animator::ShownPose(float& normalizedTime) const {
 
 // ---- One step ----
 
+void Animator::Animate(float deltaTime) {
+  // The phase spreads the steps of a crowd over the frames.
+  ++frames_;
+  if (stepInterval > 1 && deltaTime > 0 && (frames_ + phase_) % unsigned(stepInterval) != 0 &&
+      Settled()) {
+    if (speed > 0) waiting_ += double(deltaTime) * speed;
+    return;
+  }
+  Evaluate(deltaTime);
+}
+
+void Animator::CatchUp() {
+  if (waiting_ > 0) Evaluate(0);
+}
+
+bool Animator::Settled() {
+  Sync();
+  if (!bound_ || !MoveHandlers().empty()) return false;
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    const LayerRun& run = layers_[l];
+    if (run.transition || run.current.state < 0 || run.quietFor != valuesVersion_ ||
+        run.quietState != run.current.state)
+      return false;
+    const AnimatorState& state = bound_->layers[l].states[run.current.state];
+    if (!state.loop || (run.weight > 0 && !state.events.empty()) || state.rootMotion != Vec3(0.0f))
+      return false;
+  }
+  return true;
+}
+
 void Animator::Evaluate(float deltaTime) {
   Sync();
   deltaPosition_ = Vec3(0.0f);
   if (!bound_) return;
-  // Time does not run backward here: a negative or broken speed holds the animation.
-  const double seconds = deltaTime > 0 && speed > 0 ? double(deltaTime) * speed : 0.0;
+  // Time does not run backward here: a negative or broken speed holds the animation. The
+  // time Animate kept back (stepInterval) is played too, at the speed it went by.
+  const double seconds = (deltaTime > 0 && speed > 0 ? double(deltaTime) * speed : 0.0) + waiting_;
+  waiting_ = 0;
   due_.clear();
   Vec3 motion(0.0f);
   for (int l = 0; l < layerCount(); ++l) StepLayer(l, seconds, motion);

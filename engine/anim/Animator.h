@@ -40,6 +40,11 @@ class Animator : public Component {
   AnimatorController* controller = nullptr;
   float speed = 1;  // playback speed; 0 holds the animation
   bool applyRootMotion = false;
+  // For a character far away: the engine steps it only every this many frames, by the time
+  // gone by, while nothing can happen meanwhile (a looping state with no events, root motion
+  // or way out whose conditions hold). Its state then shows the time of its last step. A
+  // value set plays the time waiting first, so that transitions and events come on time.
+  int stepInterval = 1;
 
   // Swaps the controller asset, keeping the values of parameters whose name and kind match;
   // the layers start over in their default states.
@@ -80,6 +85,8 @@ class Animator : public Component {
   void Evaluate(float deltaTime);
   using Component::Update;
   void Update(float deltaTime) { Evaluate(deltaTime); }
+  // The engine's step of a frame: an Evaluate, or the time kept for a later one (stepInterval).
+  void Animate(float deltaTime);
 
   // The root motion of the last step, in world space.
   Vec3 deltaPosition() const { return deltaPosition_; }
@@ -131,6 +138,9 @@ class Animator : public Component {
   int Parameter(const std::string& name, AnimatorParameterType type) const;
   // Sets value `i` (none when negative), counting the change.
   void Write(int i, double value);
+  // Nothing can happen in any layer until a value changes: steps may wait.
+  bool Settled();
+  void CatchUp();  // plays the time Animate kept
   void Warn(const std::string& name, const char* what) const;
 
   void StepLayer(int layer, double seconds, Vec3& motion);
@@ -159,6 +169,9 @@ class Animator : public Component {
   mutable std::vector<std::string> warned_;
   Vec3 deltaPosition_{0.0f};
   std::vector<DueEvent> due_;
+  mutable double waiting_ = 0;  // seconds of play kept by Animate for the next step
+  unsigned frames_ = 0;
+  unsigned phase_ = 0;
 };
 
 }  // namespace engine

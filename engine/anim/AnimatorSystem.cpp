@@ -28,7 +28,7 @@ void AnimatorSystem::Animate() {
   animating_ = true;
   const size_t count = animators_.size();
   for (size_t i = 0; i < count; ++i)
-    if (Animator* a = animators_[i].Get(); a && a->isActiveAndEnabled()) a->Evaluate(dt);
+    if (Animator* a = animators_[i].Get(); a && a->isActiveAndEnabled()) a->Animate(dt);
   animating_ = false;
   std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
 }

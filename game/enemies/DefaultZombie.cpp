@@ -28,6 +28,7 @@ constexpr float kStillVelocitySqr = 1e-10f;
 // under 3 degrees where the zombie runs straight at the player, and a few centimetres at
 // striking distance, while the crowd is spared a corridor move for every step the player takes.
 constexpr float kReaimShare = 0.05f;
+constexpr float kSmoothAnimation = 20;  // metres from the player
 }  // namespace
 
 LR_COMPONENT(DefaultZombie) {
@@ -79,6 +80,9 @@ void DefaultZombie::Update() {
   const Vec3 position = transform().position();
   const float d = engine::Distance(playerPosition, position);
   const bool inSight = d < visionRadius && std::abs(playerPosition.y - position.y) < 1;
+  // Far from the player a body is a few dozen pixels tall: its running and idling step at
+  // 30 or 15 Hz (its blows and whatever it is told still come on time).
+  if (anim) anim->stepInterval = d < kSmoothAnimation ? 1 : d < 2 * kSmoothAnimation ? 2 : 4;
 
   if (inSight && d > attackRadius) {
     Pursue(playerPosition, d);

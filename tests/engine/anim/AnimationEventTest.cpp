@@ -1,5 +1,7 @@
 // Animation events by operation name, and root motion.
 
+#include <set>
+
 #include "AnimWorld.h"
 
 namespace animtest {
@@ -201,6 +203,57 @@ TEST_F(AnimWorld, AnEventMaySwitchOtherAnimatorsOffAndOn) {
   EXPECT_EQ(probe->heard, (Heard{"Left"}));
   EXPECT_NEAR(later->GetCurrentStateInfo(0).normalizedTime, 14 / 60.0, 1e-4);
   EXPECT_NEAR(waiting->GetCurrentStateInfo(0).normalizedTime, 3 / 60.0, 1e-4);
+}
+
+constexpr const char* kFarSwing = R"({
+  "parameters": [ { "name": "attack", "type": "trigger" } ],
+  "layers": [ { "name": "Base", "states": [
+    { "name": "Idle", "length": 1, "loop": true, "pose": "idle" },
+    { "name": "Swing", "length": 0.5, "pose": "attack",
+      "events": [ { "time": 0.5, "function": "Say", "arg": "blow" } ] } ],
+   "transitions": [
+    { "from": "Idle", "to": "Swing", "conditions": [ { "parameter": "attack" } ] },
+    { "from": "Swing", "to": "Idle", "hasExitTime": true, "exitTime": 1 } ] } ] })";
+
+TEST_F(AnimWorld, AFarAnimatorStepsLessOftenYetStrikesOnTheSameFrame) {
+  // The same character near (every frame) and far (every fourth frame while idling).
+  GameObject& farObject = engine.scene().CreateObject("far");
+  auto* far = farObject.AddComponent<Animator>();
+  auto* farProbe = farObject.AddComponent<EventProbe>();
+  Use(kFarSwing);
+  far->SetController(anim->controller);
+  far->stepInterval = 4;
+
+  std::set<float> shownTimes;
+  auto frame = [&](int n) {
+    engine.Frame(1 / 60.f);
+    const float near = anim->GetCurrentStateInfo(0).normalizedTime;
+    const float seen = far->GetCurrentStateInfo(0).normalizedTime;
+    if (State() == "Idle" && n >= 60 && n < 100) {
+      shownTimes.insert(seen);
+      EXPECT_LE(seen, near + 1e-5f) << "frame " << n;
+      EXPECT_GE(seen, near - 3 / 60.f - 1e-5f) << "frame " << n;
+    }
+    EXPECT_EQ(farProbe->heard, probe->heard) << "frame " << n;
+  };
+  for (int n = 0; n < 100; ++n) frame(n);
+  EXPECT_LE(shownTimes.size(), 11u) << "40 idle frames in steps of four";
+  EXPECT_GE(shownTimes.size(), 9u);
+
+  for (int strike = 0; strike < 2; ++strike) {
+    anim->SetTrigger("attack");
+    far->SetTrigger("attack");
+    // Told something, it plays the time it kept first: both stand at the same moment.
+    EXPECT_NEAR(far->GetCurrentStateInfo(0).normalizedTime,
+                anim->GetCurrentStateInfo(0).normalizedTime, 1e-5f);
+    for (int n = 0; n < 50; ++n) {
+      frame(100 + n);
+      if (far->GetCurrentStateInfo(0).name == "Swing")
+        EXPECT_NEAR(far->GetCurrentStateInfo(0).normalizedTime,
+                    anim->GetCurrentStateInfo(0).normalizedTime, 1e-5f);
+    }
+  }
+  EXPECT_EQ(probe->heard, (Heard{"blow", "blow"}));
 }
 
 constexpr const char* kClimbUp = R"({
