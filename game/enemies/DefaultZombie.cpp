@@ -155,7 +155,9 @@ void DefaultZombie::Wander() {
   } else {
     if (nav) {
       nav->speed = walkSpeed;
-      nav->SetDestination(nextTargetPoint);
+      // Asked again for the same point, the agent would only look it up on the mesh again.
+      if (nav->destination() != nextTargetPoint || !nav->hasPath())
+        nav->SetDestination(nextTargetPoint);
       const Vec3 v = nav->velocity();
       if (glm::dot(v, v) >= kStillVelocitySqr) TurnTowards(v);
     }
