@@ -190,8 +190,35 @@ void DefaultZombie::ShowHealthBar(float distanceToPlayer) {
 }
 
 void DefaultZombie::TurnTowards(const Vec3& direction) {
-  transform().SetRotation(engine::Slerp(transform().rotation(), engine::LookRotation(direction),
-                                        turnSpeed * engine::Time::deltaTime()));
+  engine::Transform& t = transform();
+  const engine::Quat from = t.rotation();
+  const float share = engine::Clamp01(turnSpeed * engine::Time::deltaTime());
+  if (direction.y != 0 || from.x != 0 || from.z != 0 || (direction.x == 0 && direction.z == 0)) {
+    t.SetRotation(engine::Slerp(from, engine::LookRotation(direction), share));
+    return;
+  }
+  // Upright and turning level, as a zombie nearly always is: the same turn on the quaternions
+  // about the vertical, (cos, sin) of half the heading, without their general arithmetic.
+  const float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+  const float c = direction.z / length, s = direction.x / length;
+  float w, y;  // of the heading looked for; halved the way that keeps its precision
+  if (c >= 0) {
+    w = std::sqrt(0.5f * (1 + c));
+    y = s / (2 * w);
+  } else {
+    y = std::copysign(std::sqrt(0.5f * (1 - c)), s);
+    w = s / (2 * y);
+  }
+  if (from.w * w + from.y * y < 0) {  // the shorter way round
+    w = -w;
+    y = -y;
+  }
+  const float gap = std::sqrt((w - from.w) * (w - from.w) + (y - from.y) * (y - from.y));
+  const float angle = 2 * std::asin(std::min(0.5f * gap, 1.0f)) * share;
+  const float sine = std::copysign(std::sin(angle), from.w * y - from.y * w);
+  const float cosine = std::cos(angle);
+  t.SetRotation(
+      engine::Quat(from.w * cosine - from.y * sine, 0, from.w * sine + from.y * cosine, 0));
 }
 
 // The attack cooldown; the zombie turns faster while it strikes.

@@ -143,6 +143,40 @@ TEST_F(DefaultZombieTest, MidSwingItKeepsTurningToThePlayerAndLeavesItsBarAlone)
   EXPECT_TRUE(bar.activeSelf());
 }
 
+struct TurnCase {
+  float heading;  // the zombie's, in degrees
+  Vec3 player;    // relative to the zombie, within striking distance
+};
+
+TEST_F(DefaultZombieTest, ItTurnsTowardThePlayerAsASlerpToItsLookRotation) {
+  // Level turns take a way of their own: they must land where the general one does, across
+  // the half turn and on either side.
+  const TurnCase cases[] = {
+      {0, {0, 0, 1}},
+      {0, {1, 0, 0}},
+      {90, {-1, 0, 0.1f}},
+      {180, {0.3f, 0, 0.9f}},
+      {-135, {-0.7f, 0, -0.7f}},
+      {45, {0.8f, 0, -0.5f}},
+      {170, {-0.2f, 0, -0.95f}},
+      {-10, {0.05f, 0, 1}},
+      {30, {0.5f, 0.4f, 0.6f}},
+  };
+  DefaultZombie& z = Place({-8, 0, 8});
+  PlayerAt(Position(z) + Vec3(0, 0, 1));
+  Seconds(0.1);
+  ASSERT_TRUE(z.isAttacking);
+  for (const TurnCase& c : cases) {
+    z.transform().SetRotation(Euler(0, c.heading, 0));
+    PlayerAt(Position(z) + c.player);
+    const Quat expected =
+        Slerp(z.transform().rotation(), LookRotation(c.player), z.turnSpeed * Time::deltaTime());
+    Frame();
+    ASSERT_TRUE(z.isAttacking);
+    EXPECT_LT(Angle(z.transform().rotation(), expected), 0.01f) << c.heading;
+  }
+}
+
 struct BlowCase {
   float distance;
   int damage, armor;
