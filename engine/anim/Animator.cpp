@@ -270,7 +270,7 @@ void Animator::Evaluate(float deltaTime) {
   Vec3 motion(0.0f);
   for (int l = 0; l < layerCount(); ++l) StepLayer(l, seconds, motion);
 
-  deltaPosition_ = transform().rotation() * motion;
+  if (motion != Vec3(0.0f)) deltaPosition_ = transform().rotation() * motion;
   bool handled = false;
   // A handler may add components: new handlers join at the end of the list.
   for (size_t i = 0; i < MoveHandlers().size(); ++i)
@@ -281,6 +281,7 @@ void Animator::Evaluate(float deltaTime) {
   if (!handled && applyRootMotion) ApplyBuiltinRootMotion();
 
   // Handlers may set values, swap the controller or step again: hand them a finished step.
+  if (due_.empty()) return;
   std::vector<DueEvent> events;
   events.swap(due_);
   std::stable_sort(events.begin(), events.end(),
