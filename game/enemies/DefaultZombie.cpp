@@ -71,7 +71,7 @@ void DefaultZombie::Start() {
 }
 
 void DefaultZombie::Update() {
-  if (nav) nav->speed = 0;
+  if (engine::NavMeshAgent* agent = nav.Get()) agent->speed = 0;
   if (Pause::paused || !zombie || zombie->health <= 0) return;
   GameManager* hub = GameManager::instance;
   if (!hub || !hub->player) return;
@@ -81,8 +81,16 @@ void DefaultZombie::Update() {
   const float d = engine::Distance(playerPosition, position);
   const bool inSight = d < visionRadius && std::abs(playerPosition.y - position.y) < 1;
   // Far from the player a body is a few dozen pixels tall: its running and idling step at
-  // 30 or 15 Hz (its blows and whatever it is told still come on time).
-  if (anim) anim->stepInterval = d < kSmoothAnimation ? 1 : d < 2 * kSmoothAnimation ? 2 : 4;
+  // 30 or 15 Hz (its blows and whatever it is told still come on time). The animator is
+  // told only of a change.
+  if (const int step = d < kSmoothAnimation       ? 1
+                       : d < 2 * kSmoothAnimation ? 2
+                                                  : 4;
+      step != animStep_)
+    if (engine::Animator* a = anim.Get()) {
+      a->stepInterval = step;
+      animStep_ = step;
+    }
 
   if (inSight && d > attackRadius) {
     Pursue(playerPosition, d);
@@ -100,14 +108,14 @@ void DefaultZombie::Update() {
 }
 
 void DefaultZombie::Pursue(const Vec3& playerPosition, float distanceToPlayer) {
-  if (nav) {
-    nav->speed = runSpeed;
+  if (engine::NavMeshAgent* agent = nav.Get()) {
+    agent->speed = runSpeed;
     // Without a path (a search that failed, or none yet) it asks again every frame.
-    if (engine::Distance(nav->destination(), playerPosition) > kReaimShare * distanceToPlayer ||
-        !nav->hasPath())
-      nav->SetDestination(playerPosition);
+    if (engine::Distance(agent->destination(), playerPosition) > kReaimShare * distanceToPlayer ||
+        !agent->hasPath())
+      agent->SetDestination(playerPosition);
     // Until the agent moves its velocity has no direction to turn to.
-    const Vec3 v = nav->velocity();
+    const Vec3 v = agent->velocity();
     if (glm::dot(v, v) >= kStillVelocitySqr) TurnTowards(v);
   }
   if (!isRunning) {

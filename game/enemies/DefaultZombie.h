@@ -65,6 +65,8 @@ class DefaultZombie : public engine::Component {
   void ShowHealthBar(float distanceToPlayer);
   void TurnTowards(const engine::Vec3& direction);
 
+  int animStep_ = 1;  // the animator's stepInterval as last set
+
   engine::Routine Hit();
   engine::Routine DelayedAggression(std::vector<engine::Ref<engine::Collider>> hitColliders);
 };
