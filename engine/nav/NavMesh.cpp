@@ -526,23 +526,30 @@ void NavMesh::FollowTransform(NavMeshAgent& agent, dtCrowdAgent& ag) {
 }
 
 void NavMesh::ApplyParameters(NavMeshAgent& agent, dtCrowdAgent& ag) {
-  // Brake early enough to come to rest at the stopping distance.
-  const float speedNow = glm::length(Vec2(ag.vel[0], ag.vel[2]));
-  const float braking = agent.acceleration > 0 ? speedNow * speedNow / (2 * agent.acceleration) : 0;
-  const bool arrived = agent.stoppingDistance > 0 && agent.hasDestination_ &&
-                       RemainingDistance(agent) <= agent.stoppingDistance + braking;
-  float maxSpeed = agent.isStopped || arrived ? 0 : std::max(0.0f, agent.speed);
-  dtCrowdAgentParams params = ag.params;
-  params.maxSpeed = maxSpeed;
-  params.maxAcceleration = std::max(0.0f, agent.acceleration);
-  params.radius = std::max(0.0f, agent.radius);
-  params.height = std::max(0.01f, agent.height);
-  params.collisionQueryRange = params.radius * 12;
-  params.pathOptimizationRange = params.radius * 30;
+  bool arrived = false;
+  if (agent.stoppingDistance > 0 && agent.hasDestination_) {
+    // Brake early enough to come to rest at the stopping distance.
+    const float speedNow = glm::length(Vec2(ag.vel[0], ag.vel[2]));
+    const float braking =
+        agent.acceleration > 0 ? speedNow * speedNow / (2 * agent.acceleration) : 0;
+    arrived = RemainingDistance(agent) <= agent.stoppingDistance + braking;
+  }
+  const float maxSpeed = agent.isStopped || arrived ? 0 : std::max(0.0f, agent.speed);
+  const float maxAcceleration = std::max(0.0f, agent.acceleration);
+  const float radius = std::max(0.0f, agent.radius);
+  const float height = std::max(0.01f, agent.height);
   const dtCrowdAgentParams& old = ag.params;
-  if (params.maxSpeed != old.maxSpeed || params.maxAcceleration != old.maxAcceleration ||
-      params.radius != old.radius || params.height != old.height)
-    crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+  if (maxSpeed == old.maxSpeed && maxAcceleration == old.maxAcceleration && radius == old.radius &&
+      height == old.height)
+    return;
+  dtCrowdAgentParams params = old;
+  params.maxSpeed = maxSpeed;
+  params.maxAcceleration = maxAcceleration;
+  params.radius = radius;
+  params.height = height;
+  params.collisionQueryRange = radius * 12;
+  params.pathOptimizationRange = radius * 30;
+  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
 void NavMesh::OverrideVelocity(NavMeshAgent& agent, dtCrowdAgent& ag, float dt) {
