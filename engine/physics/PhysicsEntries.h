@@ -52,32 +52,62 @@ struct LocalPose {
   Vec3 scale{1.0f};
 };
 
+// The local poses from a collider's transform up to the root, the first few kept in place so
+// that a step's look at a collider that stood still reads its entry and its transforms only.
+class PoseChain {
+ public:
+  size_t size() const { return size_; }
+  LocalPose& operator[](size_t i) { return i < kNear ? near_[i] : far_[i - kNear]; }
+  void push_back(const LocalPose& pose) {
+    if (size_ >= kNear)
+      far_.push_back(pose);
+    else
+      near_[size_] = pose;
+    ++size_;
+  }
+  void resize(size_t n) {
+    while (size_ < n) push_back({});
+    size_ = n;
+    if (n < kNear) n = kNear;
+    far_.resize(n - kNear);
+  }
+
+ private:
+  static constexpr size_t kNear = 3;
+  size_t size_ = 0;
+  LocalPose near_[kNear];
+  std::vector<LocalPose> far_;
+};
+
 // One collider in the world: its own static or trigger object, or a part of a body's shape.
+// What each step looks at comes first.
 struct ColliderEntry {
-  PhysicsWorld* world = nullptr;
   Collider* collider = nullptr;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
-  BodyEntry* body = nullptr;                  // the attached body
-  bool inBody = false;                        // a solid part of the body's shape
-  int partIndex = -1;
+  Transform* transform = nullptr;  // the collider's, which it keeps for life
+  Transform* parent = nullptr;
+  uint64_t attachVersion = 0;
+  BodyEntry* body = nullptr;  // the attached body
+  bool inBody = false;        // a solid part of the body's shape
   // As built: a change in any of these rebuilds or moves it.
-  Collider::ShapeKey key{};
-  Vec3 scale{1.0f};
   bool trigger = false;
   int layer = 0;
   float friction = 0, bounciness = 0;
-  Vec3 position{0.0f};  // own object: the shape's world pose; part: its pose in the body
-  Quat rotation = Identity();
-  Transform* parent = nullptr;
-  uint64_t attachVersion = 0;
+  Collider::ShapeKey key{};
+  Vec3 scale{1.0f};
   // The transforms from the collider's up to the root, as the pose and scale were worked out
   // from them: while none moves, neither does the shape.
-  std::vector<LocalPose> chain;
+  PoseChain chain;
+  PhysicsWorld* world = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+  int partIndex = -1;
+  Vec3 position{0.0f};  // own object: the shape's world pose; part: its pose in the body
+  Quat rotation = Identity();
 };
 
 struct BodyEntry {
   Rigidbody* rigidbody = nullptr;
+  Transform* transform = nullptr;  // the Rigidbody's
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;

@@ -246,6 +246,7 @@ void PhysicsWorld::Add(Collider& c) {
   ColliderEntry& e = *owned;
   e.world = this;
   e.collider = &c;
+  e.transform = &c.transform();
   c.world_ = this;
   c.entry_ = &e;
   colliders_.push_back(std::move(owned));
@@ -329,8 +330,7 @@ struct ChainChange {
 
 // Takes up the local poses from `from` up to the root into `chain`. From `carrier` up (a part's
 // body), only the scales count: the body carries the part along.
-ChainChange TakeUpChain(const Transform& from, const Transform* carrier,
-                        std::vector<LocalPose>& chain) {
+ChainChange TakeUpChain(const Transform& from, const Transform* carrier, PoseChain& chain) {
   ChainChange change;
   size_t i = 0;
   bool carried = false;
@@ -406,7 +406,7 @@ void PhysicsWorld::Detach(ColliderEntry& e) {
 
 void PhysicsWorld::SyncCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
-  Transform& t = c.transform();
+  Transform& t = *e.transform;
   if (t.parent() != e.parent || e.attachVersion != attachVersion_) {
     e.parent = t.parent();
     e.attachVersion = attachVersion_;
@@ -417,8 +417,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     }
   }
   // The centre is part of the shape key, so a shape whose chain stood still has not moved.
-  const ChainChange moved =
-      TakeUpChain(t, e.inBody ? &e.body->rigidbody->transform() : nullptr, e.chain);
+  const ChainChange moved = TakeUpChain(t, e.inBody ? e.body->transform : nullptr, e.chain);
   const Vec3 scale = moved.scale ? t.lossyScale() : e.scale;
   if (c.shapeKey() != e.key || scale != e.scale || c.isTrigger != e.trigger) {
     Detach(e);
@@ -480,6 +479,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   auto owned = std::make_unique<BodyEntry>();
   BodyEntry& b = *owned;
   b.rigidbody = &rb;
+  b.transform = &rb.transform();
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &b.empty);
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
