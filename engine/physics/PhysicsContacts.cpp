@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/data/Reflection.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsEntries.h"
@@ -76,7 +77,12 @@ ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) {
 
 void PhysicsWorld::DispatchContacts() {
   ++stepCount_;
-  std::vector<PairKey> touched;
+  struct Event {
+    PairKey key;
+    PairState* state;
+    Phase phase;
+  };
+  std::vector<Event> events;  // the pairs seen this step
   for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     // A manifold's points mostly share one pair of colliders: look the pair up once.
@@ -105,11 +111,12 @@ void PhysicsWorld::DispatchContacts() {
         if (st->seenStep != stepCount_) {
           st->seenStep = stepCount_;
           st->trigger = trigger;
+          st->quiet = !Hears(*e0) && !Hears(*e1);
           st->contacts.clear();
-          touched.push_back(key);
+          events.push_back({key, st, Phase::Enter});
         }
       }
-      if (trigger) continue;
+      if (trigger || st->quiet) continue;
       // Bullet's normal points from body 1 toward body 0.
       Vec3 normal = ToVec(p.m_normalWorldOnB);
       bool aIs0 = st->a == c0;
@@ -118,16 +125,9 @@ void PhysicsWorld::DispatchContacts() {
     }
   }
 
-  struct Event {
-    PairKey key;
-    Phase phase;
-  };
-  std::vector<Event> events;
-  events.reserve(touched.size());
-  for (const PairKey& key : touched) {
-    PairState& st = *pairs_[key];
-    events.push_back({key, st.entered ? Phase::Stay : Phase::Enter});
-    st.entered = true;
+  for (Event& ev : events) {
+    if (ev.state->entered) ev.phase = Phase::Stay;
+    ev.state->entered = true;
   }
   std::vector<std::unique_ptr<PairState>> ended;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
@@ -139,14 +139,35 @@ void PhysicsWorld::DispatchContacts() {
     }
   }
 
-  // Calls may disable or destroy colliders, ending pairs: look each pair up again.
+  // Calls may add components, or disable or destroy colliders and end pairs: once a pair has
+  // ended, each is looked up again, and once the scene has changed, who hears is.
   dispatching_ = true;
+  const size_t live = pairs_.size();
+  const Scene* scene = &Engine::Current().scene();
+  const uint64_t serial = scene->serial(), structure = scene->structureVersion();
+  const uint64_t attach = attachVersion_;
+  auto asSeen = [&] {
+    const Scene& now = Engine::Current().scene();
+    return &now == scene && now.serial() == serial && now.structureVersion() == structure &&
+           attachVersion_ == attach;
+  };
   for (const Event& ev : events) {
-    auto it = pairs_.find(ev.key);
-    if (it == pairs_.end()) continue;
-    PairState& st = *it->second;
+    PairState* found = ev.state;
+    if (pairs_.size() != live) {
+      auto it = pairs_.find(ev.key);
+      if (it == pairs_.end()) continue;
+      found = it->second.get();
+    }
+    PairState& st = *found;
     Collider& a = *st.a;
     Collider& b = *st.b;
+    // Most pairs (zombie against zombie) have nobody to tell: only remember they were told.
+    // One that gains a listener from an earlier call of this step is heard without its points.
+    auto hears = [&](Collider& c) { return !c.entry_ || Hears(*c.entry_); };
+    if (st.quiet && (asSeen() || (!hears(a) && !hears(b)))) {
+      st.toldA = st.toldB = true;
+      continue;
+    }
     Vec3 va(0.0f), vb(0.0f);
     if (a.entry_ && a.entry_->body) va = a.entry_->body->preStepVelocity;
     if (b.entry_ && b.entry_->body) vb = b.entry_->body->preStepVelocity;
@@ -241,6 +262,16 @@ bool PhysicsWorld::Hears(Collider& self) {
       for (const auto& c : target->components())
         if (HearsContacts(*c)) return true;
   return false;
+}
+
+bool PhysicsWorld::Hears(ColliderEntry& e) {
+  uint64_t structure = e.collider->gameObject().structureVersion();
+  if (structure != e.heardStructure || attachVersion_ != e.heardAttach) {
+    e.heardStructure = structure;
+    e.heardAttach = attachVersion_;
+    e.hears = Hears(*e.collider);
+  }
+  return e.hears;
 }
 
 void PhysicsWorld::Send(Collider& self, Collider& other, Phase phase, bool trigger,

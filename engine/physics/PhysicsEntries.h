@@ -103,6 +103,10 @@ struct ColliderEntry {
   int partIndex = -1;
   Vec3 position{0.0f};  // own object: the shape's world pose; part: its pose in the body
   Quat rotation = Identity();
+  // Whether a component on its object or its body's hears contacts, as of that object's
+  // structure version and the world's attach version when last looked.
+  uint64_t heardStructure = ~0ull, heardAttach = 0;
+  bool hears = false;
 };
 
 struct BodyEntry {
@@ -135,6 +139,7 @@ struct PhysicsWorld::PairState {
   bool entered = false;
   bool toldA = false, toldB = false;  // each side hears of the exit only after its enter
   uint64_t seenStep = 0;
+  bool quiet = false;                  // nobody heard when it was seen: no contacts kept
   std::vector<ContactPoint> contacts;  // as seen from a
 };
 

@@ -103,6 +103,8 @@ class PhysicsWorld : public EngineSystem {
   enum class Phase { Enter, Stay, Exit };
   // Whether a component on the collider's object or its body's hears contacts.
   bool Hears(Collider& self);
+  // The same, remembered while neither the object's components nor the bodies change.
+  bool Hears(ColliderEntry& e);
 
   // Registration, from the components' enable and disable calls.
   void Add(Collider& c);

@@ -265,6 +265,40 @@ TEST_F(ContactTest, PartsAddedAndMovedBetweenStepsJoinTheBody) {
   EXPECT_NEAR(cart.transform().position().y, 1.0f, 0.05f) << "rests on its wheels";
 }
 
+// Nobody listened while the pair met: a listener that comes later joins the contact where it
+// is, with stays and the exit but no enter.
+TEST_F(ContactTest, AListenerAddedWhileInContactHearsStayThenExit) {
+  struct Case {
+    const char* listener;  // the object that gets it
+    bool trigger;          // the floor is a trigger the crate sits in
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"Crate", false, {"stay Floor", "exit Floor"}},
+      {"Floor", false, {"stay Crate", "exit Crate"}},
+      {"Floor", true, {"trigger stay Crate", "trigger exit Crate"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.listener) + (test.trigger ? " trigger" : ""));
+    BoxCollider& floor = Floor();
+    floor.isTrigger = test.trigger;
+    // In the trigger, or on the floor.
+    BoxCollider& crate = Box("Crate", {0, test.trigger ? 0.0f : 0.5f, 0});
+    Rigidbody& body = Body(crate);
+    body.useGravity = !test.trigger;
+    Seconds(1);
+    auto* seen = scene().Find(test.listener)->AddComponent<Recorder>();
+    Frames(6);
+    body.isKinematic = true;
+    crate.transform().localPosition = {0, 5, 0};
+    Frames(3);
+    EXPECT_EQ(seen->calls, test.calls);
+    Destroy(floor.gameObject());
+    Destroy(crate.gameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(ContactTest, CallsReachEveryComponentOnTheObject) {
   Floor();
   BoxCollider& crate = Box("Crate", {0, 1, 0});
