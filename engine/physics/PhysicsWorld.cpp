@@ -609,7 +609,7 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
 
 void PhysicsWorld::FollowTransform(BodyEntry& b, bool boxNow) {
   btRigidBody& body = *b.body;
-  Transform& t = b.rigidbody->transform();
+  Transform& t = *b.transform;
   if (b.movePosition || b.moveRotation) {
     // A kinematic move keeps the old pose as the start, so Bullet derives the body's speed
     // and pushes what is in the way; a dynamic body just goes there.
@@ -662,9 +662,11 @@ void PhysicsWorld::TakeUpChanges(bool stepNext) {
   // By index: a rebuild may move entries about.
   for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
   anyBodyDirty_ = false;
+  // The step needs each body's speed before it: take it while the body is at hand.
   for (auto& b : bodies_) {
     SyncBody(*b);
     FollowTransform(*b, !stepNext);
+    if (stepNext) b->preStepVelocity = ToVec(b->body->getLinearVelocity());
   }
 }
 
@@ -674,7 +676,6 @@ void PhysicsWorld::FixedStep(float dt) {
   lastStep_ = dt;
   TakeUpSceneSettings();
   TakeUpChanges(true);
-  for (auto& b : bodies_) b->preStepVelocity = ToVec(b->body->getLinearVelocity());
   world_->stepSimulation(dt, 0, dt);
   WriteTransforms();
   DispatchContacts();
@@ -684,7 +685,7 @@ void PhysicsWorld::WriteTransforms() {
   for (auto& b : bodies_) {
     if (b->kinematic || !b->body->isActive()) continue;
     const btTransform& pose = b->body->getWorldTransform();
-    Transform& t = b->rigidbody->transform();
+    Transform& t = *b->transform;
     t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
     b->writtenPosition = t.position();
     b->writtenRotation = t.rotation();
