@@ -578,8 +578,14 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
-  body.setFlags(b.gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
-                          : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  int bodyFlags = b.gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                            : body.getFlags() | BT_DISABLE_WORLD_GRAVITY;
+  // A body that may not turn has no use for the gyroscopic torque the solver works out.
+  if (HasFlag(b.constraints, RigidbodyConstraints::FreezeRotation))
+    bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  else
+    bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(bodyFlags);
   body.setDamping(Damping(b.drag, lastStep_), Damping(b.angularDrag, lastStep_));
   auto axis = [&](RigidbodyConstraints flag) { return HasFlag(b.constraints, flag) ? 0.0f : 1.0f; };
   body.setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX),
