@@ -60,6 +60,21 @@ constexpr BulletHooks kOurHooks{&PairFilter::ChildShapesMayTouch, &PairFilter::C
 int liveWorlds = 0;
 BulletHooks hooksBefore;
 
+// Bullet boxes every awake object before each step. Our colliders' own objects (static solids
+// and triggers, which stay awake) are boxed when they are moved, so only the bodies are left.
+class BodiesBoxedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->getUserIndex() == kColliderTag) continue;
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+};
+
 }  // namespace
 
 // ---- The world ----
@@ -69,8 +84,8 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), configuration_.get())),
+      world_(std::make_unique<BodiesBoxedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                configuration_.get())),
       filter_(std::make_unique<PairFilter>()) {
   filter_->world = this;
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());

@@ -77,6 +77,23 @@ TEST_F(ContactTest, StaticTriggerIgnoresStaticColliders) {
   EXPECT_TRUE(seen->calls.empty());
 }
 
+// A trigger that stood still for long is moved onto a body lying asleep and off again.
+TEST_F(ContactTest, AStillTriggerMovedOntoASleepingBodySeesItEnterAndLeave) {
+  Floor();
+  BoxCollider& crate = Box("Crate", {0, 0.5f, 0});
+  Body(crate);
+  BoxCollider& zone = Box("Zone", {10, 1, 0}, Vec3(2));
+  zone.isTrigger = true;
+  auto* seen = zone.gameObject().AddComponent<Recorder>();
+  Seconds(3);  // longer than the crate takes to fall asleep
+  zone.transform().localPosition = {0, 1, 0};
+  Frames(2);
+  EXPECT_EQ(seen->Count("trigger enter Crate"), 1);
+  zone.transform().localPosition = {-10, 1, 0};
+  Frames(2);
+  EXPECT_EQ(seen->Count("trigger exit Crate"), 1);
+}
+
 TEST_F(ContactTest, ExitComesWhenOneSideIsDisabledOrDestroyed) {
   for (bool destroy : {false, true}) {
     SCOPED_TRACE(destroy ? "destroyed" : "disabled");
