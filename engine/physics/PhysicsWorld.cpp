@@ -91,6 +91,8 @@ PhysicsWorld::PhysicsWorld()
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Bullet updates the boxes of awake objects; we update the others when we move them.
   world_->setForceUpdateAllAabbs(false);
+  // No body asks for continuous collision: a box need not reach back to the last step's pose.
+  world_->getDispatchInfo().m_useContinuous = false;
   world_->setGravity(Bt(gravity));
   builtGravity_ = gravity;
   layerMasks_.fill(~0u);
