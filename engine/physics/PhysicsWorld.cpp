@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -210,6 +211,12 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
   return ignoredPairs_.count(KeyOf(a, b)) > 0;
 }
 
+bool PhysicsWorld::MayTouchLayers(uint32_t layersA, uint32_t layersB) const {
+  for (uint32_t rest = layersA; rest; rest &= rest - 1)
+    if (layerMasks_[std::countr_zero(rest)] & layersB) return true;
+  return false;
+}
+
 bool PhysicsWorld::MayTouch(const ColliderEntry& a, const ColliderEntry& b) const {
   if (!((layerMasks_[a.layer] >> b.layer) & 1u)) return false;
   return ignoredPairs_.empty() || !ignoredPairs_.count(KeyOf(*a.collider, *b.collider));
@@ -334,6 +341,12 @@ void PartPose(const Collider& c, const Rigidbody& rb, Vec3& position, Quat& rota
   rotation = glm::normalize(rotation);
 }
 
+uint32_t PartLayers(const BodyEntry& b) {
+  uint32_t layers = 0;
+  for (const ColliderEntry* p : b.parts) layers |= 1u << p->layer;
+  return layers;
+}
+
 template <typename T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -445,10 +458,12 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
   }
   if (c.gameObject().layer != e.layer) {
     e.layer = Clamp(c.gameObject().layer, 0, 31);
-    if (e.object)
+    if (e.object) {
       Readd(*e.object);
-    else if (e.inBody)
+    } else if (e.inBody) {
+      e.body->layers = PartLayers(*e.body);
       Readd(*e.body->body);
+    }
   }
   if (c.friction != e.friction || c.bounciness != e.bounciness) {
     e.friction = c.friction;
@@ -571,6 +586,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     shape = b.compound.get();
   }
   body.setCollisionShape(shape);
+  b.layers = PartLayers(b);
   body.setFriction(b.parts.empty() ? 0.6f : b.parts[0]->friction);
   body.setRestitution(b.parts.empty() ? 0.0f : b.parts[0]->bounciness);
   b.shapeDirty = false;
