@@ -61,12 +61,13 @@ constexpr BulletHooks kOurHooks{&PairFilter::ChildShapesMayTouch, &PairFilter::C
 int liveWorlds = 0;
 BulletHooks hooksBefore;
 
-// Bullet boxes every awake object before each step. Our colliders' own objects (static solids
-// and triggers, which stay awake) are boxed when they are moved, so only the bodies are left.
-class BodiesBoxedWorld : public btDiscreteDynamicsWorld {
+// Bullet's world, spared what ours does itself or never asks for.
+class LeanWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  // Bullet boxes every awake object before each step. Our colliders' own objects (static
+  // solids, and triggers, which stay awake) are boxed when we move them: only bodies are left.
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
@@ -74,6 +75,10 @@ class BodiesBoxedWorld : public btDiscreteDynamicsWorld {
       if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
     }
   }
+
+  // Continuous collision is off (see below), so no contact is ever predicted: Bullet would
+  // still work out where every body goes before it finds that out.
+  void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 };
 
 }  // namespace
@@ -85,8 +90,8 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<BodiesBoxedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                configuration_.get())),
+      world_(std::make_unique<LeanWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                         configuration_.get())),
       filter_(std::make_unique<PairFilter>()) {
   filter_->world = this;
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
