@@ -79,6 +79,15 @@ class LeanWorld : public btDiscreteDynamicsWorld {
   // Continuous collision is off (see below), so no contact is ever predicted: Bullet would
   // still work out where every body goes before it finds that out.
   void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+
+  // Bullet damps the bodies and foresees their next poses, which only continuous collision
+  // and motion states read: we have neither.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isStaticOrKinematicObject()) body->applyDamping(timeStep);
+    }
+  }
 };
 
 }  // namespace
