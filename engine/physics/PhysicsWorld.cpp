@@ -108,6 +108,10 @@ PhysicsWorld::PhysicsWorld()
   world_->setForceUpdateAllAabbs(false);
   // No body asks for continuous collision: a box need not reach back to the last step's pose.
   world_->getDispatchInfo().m_useContinuous = false;
+  // A body whose box moved would look for its new neighbours in both trees of the broadphase
+  // there and then, from their roots, one body at a time: with every zombie moving each step,
+  // one sweep of the trees against each other finds them all for less.
+  static_cast<btDbvtBroadphase*>(broadphase_.get())->m_deferedcollide = true;
   world_->setGravity(Bt(gravity));
   builtGravity_ = gravity;
   layerMasks_.fill(~0u);
