@@ -38,6 +38,10 @@ Side SideOf(const btCollisionObject* o) {
   return s;
 }
 
+uint32_t LayersOf(const Side& s) {
+  return s.single ? 1u << s.single->layer : s.body->layers;
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -53,7 +57,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return false;
   }
   if (a.single && b.single) return world->MayTouch(*a.single, *b.single);
-  return true;
+  // A compound is let through to be judged part by part, unless no part may touch the other.
+  return world->MayTouchLayers(LayersOf(a), LayersOf(b));
 }
 
 bool PairFilter::ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1) {

@@ -116,6 +116,7 @@ struct BodyEntry {
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   std::vector<ColliderEntry*> parts;  // in the order of the compound's children
+  uint32_t layers = 0;                // bit l: a part lies on layer l
   bool shapeDirty = true;
   bool leaving = false;
   // As built.

@@ -48,7 +48,10 @@ struct QueryFilter {
   bool hitTriggers;
   bool Wants(btBroadphaseProxy* proxy) const {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == kBodyTag) return true;  // its parts are judged one by one
+    // A body's parts are judged one by one, once one of them lies on a layer looked for.
+    if (o->getUserIndex() == kBodyTag)
+      return (static_cast<const BodyEntry*>(o->getUserPointer())->layers & uint32_t(layerMask)) !=
+             0;
     ColliderEntry* e = FromObject(o);
     return e && Accepts(*e, layerMask, hitTriggers);
   }

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -60,6 +61,35 @@ constexpr BulletHooks kOurHooks{&PairFilter::ChildShapesMayTouch, &PairFilter::C
 int liveWorlds = 0;
 BulletHooks hooksBefore;
 
+// Bullet's world, spared what ours does itself or never asks for.
+class LeanWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Bullet boxes every awake object before each step. Our colliders' own objects (static
+  // solids, and triggers, which stay awake) are boxed when we move them: only bodies are left.
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->getUserIndex() == kColliderTag) continue;
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+
+  // Continuous collision is off (see below), so no contact is ever predicted: Bullet would
+  // still work out where every body goes before it finds that out.
+  void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+
+  // Bullet damps the bodies and foresees their next poses, which only continuous collision
+  // and motion states read: we have neither.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isStaticOrKinematicObject()) body->applyDamping(timeStep);
+    }
+  }
+};
+
 }  // namespace
 
 // ---- The world ----
@@ -69,13 +99,19 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), configuration_.get())),
+      world_(std::make_unique<LeanWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                         configuration_.get())),
       filter_(std::make_unique<PairFilter>()) {
   filter_->world = this;
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Bullet updates the boxes of awake objects; we update the others when we move them.
   world_->setForceUpdateAllAabbs(false);
+  // No body asks for continuous collision: a box need not reach back to the last step's pose.
+  world_->getDispatchInfo().m_useContinuous = false;
+  // A body whose box moved would look for its new neighbours in both trees of the broadphase
+  // there and then, from their roots, one body at a time: with every zombie moving each step,
+  // one sweep of the trees against each other finds them all for less.
+  static_cast<btDbvtBroadphase*>(broadphase_.get())->m_deferedcollide = true;
   world_->setGravity(Bt(gravity));
   builtGravity_ = gravity;
   layerMasks_.fill(~0u);
@@ -191,6 +227,12 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
   return ignoredPairs_.count(KeyOf(a, b)) > 0;
+}
+
+bool PhysicsWorld::MayTouchLayers(uint32_t layersA, uint32_t layersB) const {
+  for (uint32_t rest = layersA; rest; rest &= rest - 1)
+    if (layerMasks_[std::countr_zero(rest)] & layersB) return true;
+  return false;
 }
 
 bool PhysicsWorld::MayTouch(const ColliderEntry& a, const ColliderEntry& b) const {
@@ -318,6 +360,12 @@ void PartPose(const Collider& c, const Rigidbody& rb, Vec3& position, Quat& rota
   rotation = glm::normalize(rotation);
 }
 
+uint32_t PartLayers(const BodyEntry& b) {
+  uint32_t layers = 0;
+  for (const ColliderEntry* p : b.parts) layers |= 1u << p->layer;
+  return layers;
+}
+
 template <typename T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -427,10 +475,12 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
   }
   if (c.gameObject().layer != e.layer) {
     e.layer = Clamp(c.gameObject().layer, 0, 31);
-    if (e.object)
+    if (e.object) {
       Readd(*e.object);
-    else if (e.inBody)
+    } else if (e.inBody) {
+      e.body->layers = PartLayers(*e.body);
       Readd(*e.body->body);
+    }
   }
   if (c.friction != e.friction || c.bounciness != e.bounciness) {
     e.friction = c.friction;
@@ -554,6 +604,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     shape = b.compound.get();
   }
   body.setCollisionShape(shape);
+  b.layers = PartLayers(b);
   body.setFriction(b.parts.empty() ? 0.6f : b.parts[0]->friction);
   body.setRestitution(b.parts.empty() ? 0.0f : b.parts[0]->bounciness);
   b.shapeDirty = false;
@@ -578,8 +629,14 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
-  body.setFlags(b.gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
-                          : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  int bodyFlags = b.gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                            : body.getFlags() | BT_DISABLE_WORLD_GRAVITY;
+  // A body that may not turn has no use for the gyroscopic torque the solver works out.
+  if (HasFlag(b.constraints, RigidbodyConstraints::FreezeRotation))
+    bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  else
+    bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(bodyFlags);
   body.setDamping(Damping(b.drag, lastStep_), Damping(b.angularDrag, lastStep_));
   auto axis = [&](RigidbodyConstraints flag) { return HasFlag(b.constraints, flag) ? 0.0f : 1.0f; };
   body.setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX),

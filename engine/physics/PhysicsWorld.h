@@ -125,6 +125,8 @@ class PhysicsWorld : public EngineSystem {
 
   // The layer matrix and the ignored pairs, for two built colliders.
   bool MayTouch(const ColliderEntry& a, const ColliderEntry& b) const;
+  // Whether any layer of the one set may touch any of the other.
+  bool MayTouchLayers(uint32_t layersA, uint32_t layersB) const;
 
   // Taking up changes.
   void TakeUpSceneSettings();

@@ -1,5 +1,7 @@
 // Rigid bodies: gravity, kinematic moves, frozen axes, forces and impulses, authoring.
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 #include "engine/data/SceneLoader.h"
@@ -145,6 +147,69 @@ TEST_F(BodyTest, FrozenRotationHoldsAgainstTorque) {
     Seconds(0.5f);
     float turned = Angle(body.transform().rotation(), Identity());
     EXPECT_NEAR(turned, frozen ? 0 : 1.5f * kRad2Deg, 1.0f);  // 3 rad/s for 0.5 s
+  }
+}
+
+// A body that may not turn (a zombie, the survivor) with its one part off its origin: the
+// frame stands, turns, moves and is told as the transform says, and the part lies where it is
+// put in that frame, also once the body may turn again.
+TEST_F(BodyTest, AnUprightBodyWithItsOnePartOffItsOriginKeepsToItsFrame) {
+  Floor();
+  GameObject& walker = Object("Walker", {0, 1, 0});
+  auto& body = *walker.AddComponent<Rigidbody>();
+  body.constraints = RigidbodyConstraints::FreezeRotation;
+  GameObject& hitbox = scene().CreateObject("Hitbox", &walker.transform());
+  auto& capsule = *hitbox.AddComponent<CapsuleCollider>();
+  capsule.center = {0, 0.9f, 0.5f};
+  capsule.radius = 0.3f;
+  capsule.height = 1.8f;
+  // The top of the part, from above where the part should be.
+  auto topOfThePart = [&] {
+    const Vec3 part = hitbox.transform().TransformPoint(capsule.center);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(part + Vec3(0, 5, 0), vec3::down, hit));
+    EXPECT_EQ(hit.rigidbody(), &body);
+    return hit.point.y - walker.transform().position().y;
+  };
+
+  Seconds(1.5f);
+  EXPECT_NEAR(walker.transform().position().y, 0, 0.03f) << "stands on its part";
+  EXPECT_NEAR(body.position().y, walker.transform().position().y, 1e-5f);
+  EXPECT_NEAR(Angle(body.rotation(), Identity()), 0, 0.01f);
+  EXPECT_NEAR(topOfThePart(), 1.8f, 0.01f);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Vec3 at;
+  };
+  const Step steps[] = {
+      {"turned and put elsewhere by its transform",
+       [&] {
+         walker.transform().SetPositionAndRotation({5, 0, 0}, Euler(0, 90, 0));
+       },
+       {5, 0, 0}},
+      {"its part moved within it",
+       [&] {
+         hitbox.transform().localPosition = {0, 0, -0.5f};
+       },
+       {5, 0, 0}},
+      {"moved while kinematic",
+       [&] {
+         body.isKinematic = true;
+         body.MovePosition({-5, 0, 0});
+       },
+       {-5, 0, 0}},
+      {"free to turn again", [&] { body.constraints = RigidbodyConstraints::None; }, {-5, 0, 0}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Frames(2);
+    EXPECT_NEAR(Distance(walker.transform().position(), step.at), 0, 0.01f);
+    EXPECT_NEAR(Distance(body.position(), step.at), 0, 0.01f);
+    EXPECT_NEAR(Angle(body.rotation(), Euler(0, 90, 0)), 0, 0.01f);
+    EXPECT_NEAR(topOfThePart(), 1.8f, 0.01f);
   }
 }
 

@@ -77,6 +77,23 @@ TEST_F(ContactTest, StaticTriggerIgnoresStaticColliders) {
   EXPECT_TRUE(seen->calls.empty());
 }
 
+// A trigger that stood still for long is moved onto a body lying asleep and off again.
+TEST_F(ContactTest, AStillTriggerMovedOntoASleepingBodySeesItEnterAndLeave) {
+  Floor();
+  BoxCollider& crate = Box("Crate", {0, 0.5f, 0});
+  Body(crate);
+  BoxCollider& zone = Box("Zone", {10, 1, 0}, Vec3(2));
+  zone.isTrigger = true;
+  auto* seen = zone.gameObject().AddComponent<Recorder>();
+  Seconds(3);  // longer than the crate takes to fall asleep
+  zone.transform().localPosition = {0, 1, 0};
+  Frames(2);
+  EXPECT_EQ(seen->Count("trigger enter Crate"), 1);
+  zone.transform().localPosition = {-10, 1, 0};
+  Frames(2);
+  EXPECT_EQ(seen->Count("trigger exit Crate"), 1);
+}
+
 TEST_F(ContactTest, ExitComesWhenOneSideIsDisabledOrDestroyed) {
   for (bool destroy : {false, true}) {
     SCOPED_TRACE(destroy ? "destroyed" : "disabled");
@@ -162,6 +179,40 @@ TEST_F(ContactTest, IgnoredPairsAndLayersPassThrough) {
     EXPECT_EQ(seen->calls.empty(), passes);
     EXPECT_EQ(w.GetIgnoreCollision(crate, floor), c.ignorePair);
     EXPECT_EQ(w.GetIgnoreLayerCollision(9, 8), c.ignoreLayers);
+  }
+}
+
+// A body of two parts meets the floor through whichever part may touch it, also after a part
+// changes layer; with no part that may, it falls through.
+TEST_F(ContactTest, ABodyOfManyPartsMeetsWhatAnyOfItsPartsMay) {
+  struct Case {
+    const char* name;
+    int legsLayer, torsoLayer;
+    bool stands;
+  } cases[] = {
+      {"both pass", 8, 8, false}, {"the legs stand", 0, 8, true}, {"the torso stands", 8, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.ResetScene();
+    engine.System<PhysicsWorld>().IgnoreLayerCollision(8, 0);
+    Floor();
+    GameObject& walker = Object("Walker", {0, 3, 0});
+    walker.AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+    GameObject& legs = scene().CreateObject("Legs", &walker.transform());
+    legs.layer = c.legsLayer;
+    legs.AddComponent<BoxCollider>()->center = {0, 0.5f, 0};
+    GameObject& torso = scene().CreateObject("Torso", &walker.transform());
+    torso.layer = c.torsoLayer;
+    torso.AddComponent<BoxCollider>()->center = {0, 1.5f, 0};
+    Seconds(1);
+    const float standsAt = c.legsLayer == 0 ? 0 : -1;  // on its legs, or on its torso
+    EXPECT_EQ(std::abs(walker.transform().position().y - standsAt) < 0.03f, c.stands);
+    EXPECT_EQ(walker.transform().position().y < -2, !c.stands);
+    if (!c.stands) continue;
+    // Its standing part on the passing layer too: it falls.
+    (c.legsLayer == 0 ? legs : torso).layer = 8;
+    Seconds(1);
+    EXPECT_LT(walker.transform().position().y, -2);
   }
 }
 

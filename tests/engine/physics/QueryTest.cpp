@@ -32,6 +32,49 @@ TEST_F(QueryTest, RayHitsOnlyTheLayersInItsMask) {
   }
 }
 
+// A cart of two parts, its crate on layer 0 and its driver on the enemy layer, before a wall on
+// layer 3: each query sees the parts on its layers, and passes the cart where it has none.
+TEST_F(QueryTest, QueriesSeeTheBodysPartsOnTheirLayersOnly) {
+  GameObject& cart = Object("Cart", {0, 0, 3});
+  cart.AddComponent<Rigidbody>()->isKinematic = true;
+  auto* crate = cart.AddComponent<BoxCollider>();
+  GameObject& driver = Object("Driver", {0, 0, 0.5f}, 6);
+  driver.transform().SetParent(&cart.transform(), false);
+  driver.AddComponent<SphereCollider>()->radius = 0.2f;
+  Box("Wall", {0, 0, 8}, Vec3(1), 3);
+  Frames(1);
+  ASSERT_EQ(crate->attachedRigidbody(), cart.GetComponent<Rigidbody>());
+  struct Case {
+    int mask;
+    const char* expected;  // nullptr: nothing
+  } cases[] = {{Physics::kAllLayers, "Cart"},
+               {1 << 0, "Cart"},
+               {1 << 6, "Driver"},
+               {1 << 3, "Wall"},
+               {1 << 5, nullptr},
+               {(1 << 6) | (1 << 3), "Driver"}};
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool struck = Physics::Raycast(Vec3(0), vec3::forward, hit, 100, c.mask);
+    ASSERT_EQ(struck, c.expected != nullptr) << "mask " << c.mask;
+    if (struck) {
+      EXPECT_EQ(hit.collider->name(), c.expected) << "mask " << c.mask;
+    }
+    const bool swept = Physics::SphereCast(Vec3(0), 0.1f, vec3::forward, hit, 100, c.mask);
+    ASSERT_EQ(swept, c.expected != nullptr) << "mask " << c.mask;
+    if (swept) {
+      EXPECT_EQ(hit.collider->name(), c.expected) << "mask " << c.mask;
+    }
+  }
+  // Its driver moved to the wall's layer, the cart is seen on that layer and no more on 6.
+  driver.layer = 3;
+  Frames(1);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), vec3::forward, hit, 100, 1 << 6));
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), vec3::forward, hit, 100, 1 << 3));
+  EXPECT_EQ(hit.collider->name(), "Driver");
+}
+
 TEST_F(QueryTest, RayReportsPointNormalDistanceAndObject) {
   BoxCollider& wall = Box("Wall", {0, 1, 5});
   Rigidbody& body = Body(wall);
