@@ -73,10 +73,12 @@ void EventSystem::BeginFrame() {
   std::erase_if(pointers_, [](const auto& entry) { return entry.second.gone; });
   Scene& scene = Engine::Current().scene();
   UiLayout::Update(scene);
-  graphics_ = UiLayout::Graphics(scene);
+  const std::vector<Touch>& touches = Input::Current().touches();
+  // Only a pointer is hit-tested: with none on the glass there is nothing to list.
+  if (!touches.empty() || Input::mousePresent()) graphics_ = UiLayout::Graphics(scene);
 
   std::vector<int> seen;
-  for (const Touch& t : Input::Current().touches()) {
+  for (const Touch& t : touches) {
     bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     Track(t.fingerId, t.position, t.deltaPosition, t.phase == TouchPhase::Began, ended,
           t.phase == TouchPhase::Canceled);

@@ -109,6 +109,23 @@ TEST_F(EventSystemTest, ATapPressesReleasesAndClicks) {
   EXPECT_EQ(Take(), (Log{"up Button 0", "click Button 0"}));
 }
 
+// With no finger down the frames list no graphics to hit; the first press lists them afresh.
+TEST_F(EventSystemTest, APressLandsWhereTheUiMovedWhileNoFingerWasDown) {
+  RectTransform& button = ui.Element("Button", {0, 0}, {100, 100});
+  Add<Pressable>(button);
+  ui.Frame(3);
+  button.anchoredPosition = {300, 0};
+  ui.Frame(3);
+  ui.Press(0, {960, 540});
+  ui.Release(0);
+  EXPECT_EQ(Take(), Log{}) << "the button has left the middle";
+  ui.Frame(3);
+  ui.input.SetScreenSize(1280, 720);  // the phone turned while no finger was down
+  ui.Frame(3);
+  ui.Press(1, {640 + 300 * 720 / 1080.f, 360});
+  EXPECT_EQ(Take(), Log{"down Button 1"});
+}
+
 TEST_F(EventSystemTest, ReleasingAwayFromThePressedElementDoesNotClick) {
   RectTransform& button = ui.Element("Button", {0, 0}, {100, 100});
   Add<Pressable>(button);
