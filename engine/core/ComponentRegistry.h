@@ -10,6 +10,7 @@
 //   for (Light* light : ComponentRegistry<Light>::Members()) ...
 
 #include <climits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -23,22 +24,26 @@ class ComponentRegistry : public EngineSystem {
   // system along; it has no share of the frame anyway.
   static constexpr int kOrder = INT_MAX;
 
+  // Entering and leaving cost the same however many members there are: a crowd toggles its
+  // health bars' renderers every few frames among thousands.
   static void Enter(T& member) {
-    auto& members = Engine::Current().System<ComponentRegistry>().members_;
-    std::erase_if(members, [&](const Ref<T>& m) { return !m || m == &member; });
-    members.push_back(Ref<T>(member));
+    auto& registry = Engine::Current().System<ComponentRegistry>();
+    registry.Drop(member);
+    // Before the list grows: those that vanished without leaving go too.
+    if (registry.members_.size() == registry.members_.capacity()) registry.Compact();
+    registry.at_[&member] = registry.members_.size();
+    registry.members_.push_back(Ref<T>(member));
   }
   static void Leave(T& member) {
     if (!Engine::HasCurrent()) return;
-    if (auto* registry = Engine::Current().FindSystem<ComponentRegistry>())
-      std::erase_if(registry->members_, [&](const Ref<T>& m) { return !m || m == &member; });
+    if (auto* registry = Engine::Current().FindSystem<ComponentRegistry>()) registry->Drop(member);
   }
   // The current engine's members; none when there is no engine.
   static std::vector<T*> Members() {
     std::vector<T*> out;
     if (!Engine::HasCurrent()) return out;
     if (auto* registry = Engine::Current().FindSystem<ComponentRegistry>()) {
-      out.reserve(registry->members_.size());
+      out.reserve(registry->members_.size() - registry->holes_);
       for (const Ref<T>& m : registry->members_)
         if (T* t = m.Get()) out.push_back(t);
     }
@@ -46,7 +51,25 @@ class ComponentRegistry : public EngineSystem {
   }
 
  private:
+  // A member leaves a hole, so that the others keep their order; the holes go once they are
+  // half the list.
+  void Drop(T& member) {
+    auto it = at_.find(&member);
+    if (it == at_.end()) return;
+    members_[it->second] = Ref<T>();
+    at_.erase(it);
+    if (++holes_ * 2 >= members_.size()) Compact();
+  }
+  void Compact() {
+    std::erase_if(members_, [](const Ref<T>& m) { return !m; });
+    at_.clear();
+    for (size_t i = 0; i < members_.size(); ++i) at_[members_[i].Get()] = i;
+    holes_ = 0;
+  }
+
   std::vector<Ref<T>> members_;
+  std::unordered_map<const T*, size_t> at_;  // where each member stands in members_
+  size_t holes_ = 0;
 };
 
 }  // namespace engine

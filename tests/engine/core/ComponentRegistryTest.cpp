@@ -62,6 +62,24 @@ TEST_F(Registry, MembersAreTheEnabledOnesInTheOrderTheyWereEnabled) {
   EXPECT_THAT(Names(), IsEmpty());
 }
 
+TEST_F(Registry, ManyLeavingAndComingBackKeepTheOrderOfEnabling) {
+  std::vector<Member*> m;
+  for (int i = 0; i < 10; ++i) m.push_back(&Make(std::to_string(i)));
+  for (int i = 0; i < 10; i += 2) m[i]->SetEnabled(false);  // half the list leaves
+  EXPECT_THAT(Names(), ElementsAre("1", "3", "5", "7", "9"));
+  m[4]->SetEnabled(true);
+  m[3]->SetEnabled(false);
+  m[0]->SetEnabled(true);
+  m[3]->SetEnabled(true);
+  EXPECT_THAT(Names(), ElementsAre("1", "5", "7", "9", "4", "0", "3"));
+  for (int round = 0; round < 3; ++round)
+    for (Member* member : m) {
+      member->SetEnabled(false);
+      member->SetEnabled(true);
+    }
+  EXPECT_THAT(Names(), ElementsAre("0", "1", "2", "3", "4", "5", "6", "7", "8", "9"));
+}
+
 TEST_F(Registry, TemplatesAndUnbuiltObjectsAreNotMembers) {
   GameObject& prefab = engine.scene().CreateUnbuilt("Prefab");  // as templates are loaded
   prefab.AddComponent<Member>();
