@@ -256,12 +256,19 @@ void PlayerController::ClimbingStep(float jx, float jy) {
 
 void PlayerController::GroundStep(float jx, float jy) {
   if (animationIsRunning) return;
+  groundBelow.reset();
   Move(jx, jy);
   if (animationIsRunning) return;
 
-  // Ground underfoot but none ahead along the run: leap off the edge.
-  const Vec3 origin = transform().position() + vec3::up;
-  if (Probe(origin, vec3::down, 2) && !Probe(origin, rb->velocity() / 6.0f - vec3::up, 1.5f)) {
+  // Ground underfoot but none ahead along the run: leap off the edge. Standing still, the ray
+  // ahead is the one below, cut to 1.5 m.
+  const GroundBelow below = ProbeGroundBelow();
+  auto groundAhead = [&] {
+    const Vec3 ahead = rb->velocity() / 6.0f - vec3::up;
+    if (ahead.x == 0 && ahead.z == 0 && ahead.y < 0) return below.distance <= 1.5f;
+    return Probe(below.feet + vec3::up, ahead, 1.5f);
+  };
+  if (below.found && !groundAhead()) {
     isFalling = true;
     if (anim) {
       anim->SetTrigger("jump");
@@ -338,11 +345,24 @@ bool PlayerController::StepClimb() {
 
 void PlayerController::StickToGround() {
   // A hard landing may press the feet up to this far into the ground, and a ray that starts
-  // inside the ground does not find it: the ray starts that far above the feet and still
-  // reaches 0.1 below them.
+  // inside the ground does not find it: the ground counts from this far above the feet to
+  // 0.1 below them.
   constexpr float kSink = 0.1f;
-  if (!Probe(transform().position() + vec3::up * kSink, vec3::down, kSink + 0.1f))
-    rb->SetPosition(rb->position() - vec3::up * (stepSmooth * deltaTime()));
+  const GroundBelow below = ProbeGroundBelow();
+  bool grounded = below.found && std::abs(below.distance - 1) <= kSink;
+  // Something higher up hid that stretch from the ray below: look at it alone.
+  if (below.found && below.distance < 1 - kSink)
+    grounded = Probe(below.feet + vec3::up * kSink, vec3::down, kSink + 0.1f);
+  if (!grounded) rb->SetPosition(rb->position() - vec3::up * (stepSmooth * deltaTime()));
+}
+
+PlayerController::GroundBelow PlayerController::ProbeGroundBelow() {
+  const Vec3 feet = transform().position();
+  if (groundBelow && groundBelow->feet == feet) return *groundBelow;
+  RaycastHit hit;
+  const bool found = Probe(feet + vec3::up, vec3::down, 2, &hit);
+  groundBelow = GroundBelow{feet, found, found ? hit.distance : INFINITY};
+  return *groundBelow;
 }
 
 // ---- Landing ----

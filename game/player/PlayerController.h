@@ -4,6 +4,8 @@
 // by its velocity, turns the model and feeds the animator. Landing comes from collisions; the
 // roll and the double jump come from animation events through the animation relay.
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -92,6 +94,15 @@ class PlayerController : public engine::Component {
   void ClimbingStep(float jx, float jy);
   void GroundStep(float jx, float jy);
   void Move(float jx, float jy);
+  // The ray from a metre above the feet straight down two metres: sticking to the ground and
+  // the edge test both read it, cast once a step while the feet stay where it was cast from.
+  struct GroundBelow {
+    engine::Vec3 feet{0.0f};
+    bool found = false;
+    float distance = 0;
+  };
+  GroundBelow ProbeGroundBelow();
+  std::optional<GroundBelow> groundBelow;
   void Land(const engine::Vec3& point);
   engine::Routine EndRoll();
   void SetAimWeight(float weight);

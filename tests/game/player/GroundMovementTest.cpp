@@ -76,6 +76,38 @@ TEST_F(MovementTest, StandingInTheAirItSinksToTheGroundAtStepSmooth) {
   EXPECT_GT(Feet().y, 0.08f) << "it stops once the ground is within 0.1 below the feet";
 }
 
+// Standing still, one ray below the feet answers both questions of a frame: is the ground
+// within 0.1 of the feet (else sink at stepSmooth), and is there ground below but none within
+// reach ahead (leap).
+struct Standing {
+  float feet;  // above the ground
+  bool sinks, leaps;
+};
+
+class StandingTest : public MovementTest, public ::testing::WithParamInterface<Standing> {};
+
+TEST_P(StandingTest, StandingStillTheFeetKeepToTheGroundOrLeapOffIt) {
+  const Standing& c = GetParam();
+  engine::Json world = engine::Json::parse(kWorld);
+  world["objects"][2]["position"] = {0, c.feet, 0};
+  world["objects"][2]["components"][0]["useGravity"] = false;
+  world["objects"][2]["components"][3]["stepSmooth"] = 0.6;
+  Load(world);
+  EXPECT_EQ(player->isFalling, c.leaps);
+  if (c.leaps) return;
+  const float start = Feet().y;
+  Frame(10);
+  EXPECT_NEAR(Feet().y, c.sinks ? start - 10 * 0.6f / 60 : start, 1e-4f);
+  EXPECT_FALSE(player->isFalling);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, StandingTest,
+                         ::testing::Values(Standing{0.03f, false, false},  // on the ground
+                                           Standing{0.08f, false, false},  // within 0.1
+                                           Standing{0.3f, true, false},
+                                           Standing{0.7f, false, true},    // ground, none near
+                                           Standing{1.2f, true, false}));  // none within 1
+
 TEST_F(MovementTest, StoredRunningUpgradesRaiseTheRunningSpeed) {
   engine::Store().SetInt("Running_1", 1);
   engine::Store().SetInt("Running_2", 1);
