@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +18,71 @@ class Component;
 class Transform;
 class Scene;
 struct TypeInfo;
+
+// Whether a component is a T, as dynamic_cast tells, asked of dynamic_cast once per concrete
+// type: a lookup walks every component of an object, and a failed dynamic_cast walks the
+// whole class tree.
+template <class T>
+class KindOf {
+ public:
+  static bool Holds(const Component& c) {
+    if constexpr (std::is_base_of_v<T, Component>)
+      return true;  // one of every component's bases
+    else
+      return Look(c);
+  }
+  static T* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
+  }
+
+ private:
+  static bool Look(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    Table& table = Known();
+    const size_t mask = table.slots.size() - 1;
+    for (size_t i = Hash(type) & mask;; i = (i + 1) & mask) {
+      if (table.slots[i].type == type) return table.slots[i].is;
+      if (!table.slots[i].type) break;
+    }
+    const bool is = dynamic_cast<const T*>(&c) != nullptr;
+    table.Remember(type, is);
+    return is;
+  }
+  struct Slot {
+    const std::type_info* type = nullptr;
+    bool is = false;
+  };
+  static size_t Hash(const std::type_info* type) {
+    return size_t((reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 40);
+  }
+  // Open addressing, never more than half full.
+  struct Table {
+    std::vector<Slot> slots = std::vector<Slot>(16);
+    size_t count = 0;
+    void Remember(const std::type_info* type, bool is) {
+      if (++count * 2 > slots.size()) {
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        for (const Slot& s : old)
+          if (s.type) Put(s);
+      }
+      Put({type, is});
+    }
+    void Put(Slot slot) {
+      const size_t mask = slots.size() - 1;
+      size_t i = Hash(slot.type) & mask;
+      while (slots[i].type) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
+  };
+  static Table& Known() {
+    static Table table;
+    return table;
+  }
+};
 
 class GameObject : public Object {
  public:
@@ -47,14 +114,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (!c->destroying_ && KindOf<T>::Holds(*c)) return KindOf<T>::Cast(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (!c->destroying_ && KindOf<T>::Holds(*c)) out.push_back(KindOf<T>::Cast(c.get()));
     return out;
   }
   template <class T>
