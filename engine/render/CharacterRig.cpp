@@ -194,13 +194,16 @@ void CharacterRig::LateUpdate() {
     }
   }
 
+  if (!hand && !upperBody) return;
+  // The hand and the upper body stand on the same bones.
+  const Bones bones = EvaluateBones();
   if (hand) {
-    const Mat4 palm = HandLocal();
+    const Mat4 palm = HandIn(bones);
     hand->localPosition = Vec3(palm[3]);
     hand->localRotation = glm::quat_cast(glm::mat3(palm));
   }
   if (upperBody) {
-    const Mat4 frame = UpperBodyLocal();
+    const Mat4& frame = bones[kChest];
     upperBody->localPosition = Vec3(frame[3]);
     upperBody->localRotation = glm::quat_cast(glm::mat3(frame));
   }
@@ -258,7 +261,11 @@ CharacterRig::Bones CharacterRig::EvaluateBones() const {
 }
 
 Mat4 CharacterRig::HandLocal() const {
-  return EvaluateBones()[kArmR] * glm::translate(Mat4(1.0f), ShoulderR()) *
+  return HandIn(EvaluateBones());
+}
+
+Mat4 CharacterRig::HandIn(const Bones& bones) const {
+  return bones[kArmR] * glm::translate(Mat4(1.0f), ShoulderR()) *
          glm::translate(Mat4(1.0f), Vec3(0, -kArmLength * armLength, 0));
 }
 

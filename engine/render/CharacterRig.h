@@ -83,6 +83,7 @@ class CharacterRig : public Component {
 
  private:
   Vec3 ShoulderR() const;  // the right shoulder's joint at rest
+  Mat4 HandIn(const Bones& bones) const;
 
   bool driven_ = false;  // an animator gave the pose this frame
   // The animator on the object or above it and the object's aim constraint, looked up again
