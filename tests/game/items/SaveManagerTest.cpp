@@ -278,7 +278,8 @@ TEST_F(SaveManagerTest, TheWornArmorSetComesBackWithoutACopyOfItsItem) {
   EXPECT_NE(&again, &armor);
   EXPECT_EQ(again.currentArmorId(), 2);
   EXPECT_TRUE(Find("Player/graphics/Helmet").activeSelf());
-  EXPECT_EQ(Books().IndexOf(riot), -1) << "worn, so in no book";
+  // The first launch's item went with its engine: ask for this launch's.
+  EXPECT_EQ(Books().IndexOf(Asset("items/riot_gear.json")), -1) << "worn, so in no book";
 }
 
 }  // namespace
