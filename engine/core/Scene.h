@@ -141,6 +141,9 @@ class Scene {
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
+  // The objects and components DestroyTree expired (still allocated), by address: the lists
+  // drop them by value, without reading their live neighbours.
+  std::vector<const void*> expired_;
   std::vector<std::pair<Ref<GameObject>, double>> timedDestroy_;
   uint64_t serial_ = NextSerial();
   static uint64_t NextSerial() {
