@@ -23,6 +23,11 @@ void Component::SetEnabled(bool value) {
   }
 }
 
+void Component::UpdateIdleChanged(bool idle) {
+  updateIdle_ = idle;
+  if (gameObject_) gameObject_->scene().UpdateIdleChanged(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   // As in the engines this mirrors, an inactive object cannot run routines.
   if (!gameObject_->activeInHierarchy()) return {};

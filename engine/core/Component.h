@@ -58,9 +58,18 @@ class Component : public Object {
 
   const TypeInfo* type() const { return type_; }
 
+ protected:
+  // Says that Update has nothing to do (or has again): while idle the scene leaves the
+  // component off its Update list, instead of calling it thousands of times a frame for
+  // nothing. Being idle changes nothing else: enabled, disabled, destroyed alike.
+  void SetUpdateIdle(bool idle) {
+    if (idle != updateIdle_) UpdateIdleChanged(idle);
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
+  void UpdateIdleChanged(bool idle);
   // Packed so that what each phase tests sits together and the Transform costs no size.
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;  // an object keeps its one Transform for life
@@ -70,7 +79,8 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;  // waiting for its first-frame call
   bool destroying_ = false;
-  uint8_t phaseLists_ = 0;  // the scene's per-frame call lists it is in, one bit each
+  bool updateIdle_ = false;  // off the Update list, as SetUpdateIdle asked
+  uint8_t phaseLists_ = 0;   // the scene's per-frame call lists it is in, one bit each
   const TypeInfo* type_ = nullptr;
   int executionOrder_ = 0;  // its type's, taken when it joins the scene
   uint64_t joinedAt_ = 0;   // when it joined the scene: its place among those of its order

@@ -175,6 +175,7 @@ void Scene::Join(Component& component) {
     const auto bit = uint8_t(1u << p);
     const TypeInfo* type = component.type_;
     if ((component.phaseLists_ & bit) || (type && !(type->*kPhaseCalls[p].overridden))) continue;
+    if (p == kUpdatePhase && component.updateIdle_) continue;
     component.phaseLists_ |= bit;
     PhaseList& list = phases_[p];
     if (&list != running_ || !component.started_) {
@@ -201,12 +202,22 @@ void Scene::Leave(Component& component) {
   component.phaseLists_ = 0;
 }
 
+void Scene::UpdateIdleChanged(Component& component) {
+  if (component.updateIdle_) {
+    // Off at the list's next tidying, like a disabled one: the phase may be walking it.
+    if (component.phaseLists_ & (1u << kUpdatePhase)) phases_[kUpdatePhase].anyDisabled = true;
+  } else if (component.onEnableCalled_) {
+    Join(component);
+  }
+}
+
 void Scene::Tidy(PhaseList& list) {
   const auto bit = uint8_t(1u << (&list - phases_.data()));
   if (list.anyDisabled) {
     list.anyDisabled = false;
-    auto disabled = [bit](Component* c) {
-      if (c->onEnableCalled_) return false;
+    const bool update = &list == &phases_[kUpdatePhase];
+    auto disabled = [bit, update](Component* c) {
+      if (c->onEnableCalled_ && !(update && c->updateIdle_)) return false;
       c->phaseLists_ &= uint8_t(~bit);
       return true;
     };
