@@ -36,11 +36,16 @@ void AudioSource::Awake() {
 void AudioSource::OnEnable() {
   held_ = false;
   untilRepeat_ = NextRepeat(0);
+  // A source that does not repeat has nothing to do each frame.
+  SetUpdateIdle(repeatMax <= 0);
   if (playOnAwake) Play();
 }
 
 void AudioSource::Update() {
-  if (repeatMax <= 0 || held_) return;
+  if (repeatMax <= 0 || held_) {
+    SetUpdateIdle(true);  // until Play or the next enable
+    return;
+  }
   untilRepeat_ -= Time::deltaTime();
   if (untilRepeat_ > 0) return;
   untilRepeat_ = NextRepeat(repeatMin);
@@ -53,6 +58,7 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Play() {
   held_ = false;
+  SetUpdateIdle(repeatMax <= 0);
   if (!clip) return;
   if (loop) Engine::Current().System<AudioMixer>().Stop(*this);
   Begin(*clip, loop);
@@ -60,6 +66,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
   held_ = true;
+  SetUpdateIdle(true);
   if (auto* mixer = Engine::Current().FindSystem<AudioMixer>()) mixer->Stop(*this);
 }
 

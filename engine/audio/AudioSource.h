@@ -9,6 +9,7 @@
 //
 // With repeatMax set it plays by itself every repeatMin to repeatMax seconds of game time
 // (first after a random part of repeatMax, so a crowd does not sound in step), until Stop.
+// The repeats are set up when it is enabled and on Play.
 
 #include <random>
 #include <string>

@@ -7,9 +7,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-  return gameObject_->transform();
-}
 const std::string& Component::name() const {
   return gameObject_->name;
 }
@@ -24,6 +21,11 @@ void Component::SetEnabled(bool value) {
   } else if (!value && onEnableCalled_) {
     gameObject_->scene().CallDisable(*this);
   }
+}
+
+void Component::UpdateIdleChanged(bool idle) {
+  updateIdle_ = idle;
+  if (gameObject_) gameObject_->scene().UpdateIdleChanged(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -18,7 +18,9 @@ struct TypeInfo;
 class Component : public Object {
  public:
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  // Its object's, kept here: asked thousands of times a frame, it should not cost a read of
+  // the object.
+  Transform& transform() const { return *transform_; }
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
@@ -56,20 +58,32 @@ class Component : public Object {
 
   const TypeInfo* type() const { return type_; }
 
+ protected:
+  // Says that Update has nothing to do (or has again): while idle the scene leaves the
+  // component off its Update list, instead of calling it thousands of times a frame for
+  // nothing. Being idle changes nothing else: enabled, disabled, destroyed alike.
+  void SetUpdateIdle(bool idle) {
+    if (idle != updateIdle_) UpdateIdleChanged(idle);
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
+  void UpdateIdleChanged(bool idle);
+  // Packed so that what each phase tests sits together and the Transform costs no size.
   GameObject* gameObject_ = nullptr;
-  const TypeInfo* type_ = nullptr;
+  Transform* transform_ = nullptr;  // an object keeps its one Transform for life
   bool enabled_ = true;
   bool awoken_ = false;
   bool onEnableCalled_ = false;
   bool started_ = false;
   bool startQueued_ = false;  // waiting for its first-frame call
   bool destroying_ = false;
+  bool updateIdle_ = false;  // off the Update list, as SetUpdateIdle asked
+  uint8_t phaseLists_ = 0;   // the scene's per-frame call lists it is in, one bit each
+  const TypeInfo* type_ = nullptr;
   int executionOrder_ = 0;  // its type's, taken when it joins the scene
   uint64_t joinedAt_ = 0;   // when it joined the scene: its place among those of its order
-  uint8_t phaseLists_ = 0;  // the scene's per-frame call lists it is in, one bit each
 };
 
 }  // namespace engine

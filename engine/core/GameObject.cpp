@@ -12,6 +12,7 @@ GameObject::GameObject(Scene& scene, std::string objectName)
     : name(std::move(objectName)), scene_(&scene) {
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
+  t->transform_ = t.get();
   t->type_ = TypeRegistry::FindByTypeId(typeid(Transform));
   transform_ = t.get();
   components_.push_back(std::move(t));
@@ -22,6 +23,7 @@ GameObject::~GameObject() = default;
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->transform_ = transform_;
   if (!c->type_) c->type_ = TypeRegistry::FindByTypeId(typeid(*c));
   components_.push_back(std::move(component));
   if (!isTemplate_) scene_->Register(*c);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Engine.h"
@@ -23,6 +24,32 @@ constexpr std::array<PhaseCall, 3> kPhaseCalls{{
     {&TypeInfo::hasUpdate, &Component::Update},
     {&TypeInfo::hasLateUpdate, &Component::LateUpdate},
 }};
+
+// The addresses one pass of FlushDestroyed expired. A list of thousands is swept for a
+// handful of them: their span, then a bit per hashed address, turn nearly every live entry
+// away before any binary search.
+class ExpiredSet {
+ public:
+  explicit ExpiredSet(std::vector<const void*>& addresses) : sorted_(addresses) {
+    std::sort(addresses.begin(), addresses.end());
+    low_ = reinterpret_cast<uintptr_t>(sorted_.front());
+    high_ = reinterpret_cast<uintptr_t>(sorted_.back());
+    for (const void* p : sorted_) bits_[Bit(p) / 64] |= uint64_t(1) << (Bit(p) % 64);
+  }
+  bool Has(const void* p) const {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    return at - low_ <= high_ - low_ && (bits_[Bit(p) / 64] >> (Bit(p) % 64) & 1) &&
+           std::binary_search(sorted_.begin(), sorted_.end(), p);
+  }
+
+ private:
+  static size_t Bit(const void* p) {
+    return size_t((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> 54);
+  }
+  const std::vector<const void*>& sorted_;
+  uintptr_t low_, high_;
+  std::array<uint64_t, 16> bits_{};
+};
 
 void ForTree(GameObject& root, const std::function<void(GameObject&)>& fn) {
   fn(root);
@@ -56,6 +83,7 @@ void Scene::Unload() {
   destroyObjects_.clear();
   destroyComponents_.clear();
   timedDestroy_.clear();
+  expired_.clear();
   objects_.clear();
 }
 
@@ -147,6 +175,7 @@ void Scene::Join(Component& component) {
     const auto bit = uint8_t(1u << p);
     const TypeInfo* type = component.type_;
     if ((component.phaseLists_ & bit) || (type && !(type->*kPhaseCalls[p].overridden))) continue;
+    if (p == kUpdatePhase && component.updateIdle_) continue;
     component.phaseLists_ |= bit;
     PhaseList& list = phases_[p];
     if (&list != running_ || !component.started_) {
@@ -173,12 +202,22 @@ void Scene::Leave(Component& component) {
   component.phaseLists_ = 0;
 }
 
+void Scene::UpdateIdleChanged(Component& component) {
+  if (component.updateIdle_) {
+    // Off at the list's next tidying, like a disabled one: the phase may be walking it.
+    if (component.phaseLists_ & (1u << kUpdatePhase)) phases_[kUpdatePhase].anyDisabled = true;
+  } else if (component.onEnableCalled_) {
+    Join(component);
+  }
+}
+
 void Scene::Tidy(PhaseList& list) {
   const auto bit = uint8_t(1u << (&list - phases_.data()));
   if (list.anyDisabled) {
     list.anyDisabled = false;
-    auto disabled = [bit](Component* c) {
-      if (c->onEnableCalled_) return false;
+    const bool update = &list == &phases_[kUpdatePhase];
+    auto disabled = [bit, update](Component* c) {
+      if (c->onEnableCalled_ && !(update && c->updateIdle_)) return false;
       c->phaseLists_ &= uint8_t(~bit);
       return true;
     };
@@ -308,7 +347,9 @@ void Scene::DestroyTree(GameObject& object) {
   DropDestroyed(&object.transform());
   object.destroyed_ = true;
   Restructured(object);
+  expired_.push_back(&object);
   for (auto& c : object.components_) {
+    expired_.push_back(static_cast<const Component*>(c.get()));
     c->destroying_ = true;
     if (!object.isTemplate_)
       DestroyNow(*c);
@@ -408,6 +449,7 @@ void Scene::FlushDestroyed() {
     objs.swap(destroyObjects_);
     std::vector<Transform*> parents;
     bool roots = false;
+    expired_.clear();
     for (GameObject* o : objs) {
       if (!o->IsAlive()) continue;
       if (Transform* parent = o->transform().parent_)
@@ -416,23 +458,32 @@ void Scene::FlushDestroyed() {
         roots = true;
       DestroyTree(*o);
     }
-    std::sort(parents.begin(), parents.end());
-    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-    for (Transform* parent : parents)
-      if (parent->IsAlive()) DropDestroyed(parent);
-    if (roots) DropDestroyed(nullptr);
     // What destruction calls asked for may already have gone with its object.
     std::erase_if(destroyComponents_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(destroyObjects_, [](GameObject* o) { return !o->IsAlive(); });
-    auto gone = [](Component* c) { return !c->IsAlive(); };
-    std::erase_if(components_, gone);
-    std::erase_if(arriving_, gone);
+    // Components destroyed one by one are already out of every list, and freed: a new one
+    // may have their address, so they stay out of the set.
+    if (expired_.empty()) continue;
+    const ExpiredSet gone(expired_);
+    // A transform goes in as the component it is.
+    auto transformGone = [&](const Transform* t) {
+      return gone.Has(static_cast<const Component*>(t));
+    };
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* parent : parents)
+      if (!transformGone(parent)) std::erase_if(parent->children_, transformGone);
+    if (roots) std::erase_if(roots_, [&](GameObject* o) { return gone.Has(o); });
+    auto isGone = [&](Component* c) { return gone.Has(c); };
+    std::erase_if(components_, isGone);
+    std::erase_if(arriving_, isGone);
     for (PhaseList& list : phases_) {
-      std::erase_if(list.members, gone);
-      std::erase_if(list.joining, gone);
+      std::erase_if(list.members, isGone);
+      std::erase_if(list.joining, isGone);
     }
-    std::erase_if(pendingStart_, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
+    std::erase_if(pendingStart_, isGone);
+    std::erase_if(objects_, [&](const auto& o) { return gone.Has(o.get()); });
+    expired_.clear();
   }
 }
 

@@ -120,8 +120,9 @@ class Scene {
   std::vector<Component*> arriving_;
 
   // The components whose type overrides one per-frame call, so that a phase walks only them.
-  // Every component with its enable call made is in its types' lists (and may still be for a
-  // while after its disable call): a phase tests each as it would have tested them all.
+  // Every component with its enable call made is in its types' lists, but for Update while
+  // it says it is idle (and may still be for a while after its disable call or saying so):
+  // a phase tests each as it would have tested them all.
   enum Phase { kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase, kPhaseCount };
   struct PhaseList {
     std::vector<Component*> members;  // by execution order, then in order of joining the scene
@@ -132,6 +133,7 @@ class Scene {
   void Tidy(PhaseList& list);
   void Join(Component& component);
   void Leave(Component& component);  // for good: forgotten or destroyed
+  void UpdateIdleChanged(Component& component);
   static bool InPhaseOrder(const Component* a, const Component* b);
   std::array<PhaseList, kPhaseCount> phases_;
   PhaseList* running_ = nullptr;
@@ -141,6 +143,9 @@ class Scene {
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
+  // The objects and components DestroyTree expired (still allocated), by address: the lists
+  // drop them by value, without reading their live neighbours.
+  std::vector<const void*> expired_;
   std::vector<std::pair<Ref<GameObject>, double>> timedDestroy_;
   uint64_t serial_ = NextSerial();
   static uint64_t NextSerial() {

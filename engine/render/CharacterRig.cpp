@@ -181,6 +181,8 @@ void CharacterRig::LateUpdate() {
       driven_ = true;
     }
   }
+  // Update keeps the rig's own clock, which an animator's pose stops until the next frame.
+  SetUpdateIdle(driven_);
 
   // The upper body turns toward the aim, as far as a waist turns.
   aimYaw = 0;

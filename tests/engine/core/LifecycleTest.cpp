@@ -259,6 +259,36 @@ TEST_F(Lifecycle, DestructionCallsMayDestroyPartsOfWhatIsGoingAnyway) {
   EXPECT_EQ(engine.scene().objectCount(), 0u);
 }
 
+TEST_F(Lifecycle, DestroyingSomeLeavesTheRestInTheirOrder) {
+  std::vector<Probe*> roots;
+  for (int i = 0; i < 6; ++i) {
+    roots.push_back(&Make("R" + std::to_string(i)));
+    Make("C" + std::to_string(i), &roots.back()->transform());
+  }
+  Make("C3b", &roots[3]->transform());
+  // What a destruction call makes while others go stays, wherever it was allocated.
+  roots[1]->onDestroy = [this](Probe&) { Make("New"); };
+  engine.Frame(kFrame);
+  engine::Scene& scene = engine.scene();
+  engine::Destroy(roots[1]->gameObject());
+  engine::Destroy(*scene.Find("R3/C3"));
+  engine::Destroy(roots[5]->gameObject());
+  engine.Frame(kFrame);
+  std::vector<std::string> names;
+  for (GameObject* root : scene.roots()) names.push_back(root->name);
+  EXPECT_THAT(names, ElementsAre("R0", "R2", "R3", "R4", "New"));
+  ASSERT_EQ(roots[3]->transform().childCount(), 1);
+  EXPECT_EQ(roots[3]->transform().GetChild(0)->gameObject().name, "C3b");
+  EXPECT_EQ(scene.objectCount(), 9u);
+  Probe::journal.clear();
+  engine.Frame(kFrame);
+  std::vector<std::string> updates;
+  for (auto& e : Probe::journal)
+    if (e.ends_with(".Update")) updates.push_back(e);
+  EXPECT_THAT(updates, ElementsAre("R0.Update", "C0.Update", "R2.Update", "C2.Update", "R3.Update",
+                                   "R4.Update", "C4.Update", "C3b.Update", "New.Update"));
+}
+
 TEST_F(Lifecycle, DeactivatingAParentSilencesItsTreeAndReactivatingWakesIt) {
   Probe& parent = Make("Parent");
   Make("Child", &parent.transform());

@@ -56,6 +56,10 @@ struct UnregisteredBase : Component {
 };
 struct FromUnregisteredBase : UnregisteredBase {};
 struct Quiet : Component {};
+// Says when its Update has nothing to do.
+struct Idler : AllPhases {
+  void Idle(bool idle) { SetUpdateIdle(idle); }
+};
 
 }  // namespace phasetest
 
@@ -69,6 +73,7 @@ LR_COMPONENT(phasetest::AllPhases) {}
 LR_COMPONENT(phasetest::Overloads) {}
 LR_COMPONENT(phasetest::FromUnregisteredBase) {}
 LR_COMPONENT(phasetest::Quiet) {}
+LR_COMPONENT(phasetest::Idler) {}
 
 namespace {
 
@@ -253,6 +258,97 @@ TEST_F(PhaseListTest, DisabledOnesMayGoBeforeTheirPhaseRunsAgain) {
   engine.scene().MakeTemplate(c.gameObject());
   Frame();  // the destroyed go at its end
   EXPECT_THAT(Frame(true), ElementsAre("D.FixedUpdate", "D.Update", "D.LateUpdate"));
+}
+
+TEST_F(PhaseListTest, AnIdleOneMissesOnlyUpdateAndComesBackInItsPlace) {
+  auto& a = Make<Idler>("A");
+  auto& b = Make<Idler>("B");
+  Frame();
+  a.Idle(true);
+  const std::vector<std::string> idle = {"A.FixedUpdate", "B.FixedUpdate", "B.Update",
+                                         "A.LateUpdate", "B.LateUpdate"};
+  EXPECT_THAT(Frame(true), ElementsAreArray(idle));
+  a.SetEnabled(false);
+  a.SetEnabled(true);  // still idle
+  a.gameObject().SetActive(false);
+  a.gameObject().SetActive(true);
+  EXPECT_THAT(Frame(true), ElementsAreArray(idle));
+  a.Idle(false);
+  EXPECT_THAT(Frame(true), ElementsAre("A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
+                                       "A.LateUpdate", "B.LateUpdate"));
+  a.SetEnabled(false);
+  a.Idle(true);
+  a.Idle(false);
+  EXPECT_THAT(Frame(), ElementsAre("B.Update", "B.LateUpdate"));  // waking does not enable
+  b.Idle(true);
+  engine::Destroy(b);
+  Frame();
+  EXPECT_THAT(Frame(), ElementsAre());
+}
+
+struct IdleCase {
+  const char* name;
+  std::vector<const char*> idleBefore;
+  std::function<void(Idler& first, Idler& last)> act;
+  std::vector<std::string> thisFrame, nextFrame;
+};
+
+TEST_F(PhaseListTest, IdlingDuringUpdateIsSeenAsEachTurnComes) {
+  const std::vector<IdleCase> cases = {
+      {"idle the last",
+       {},
+       [](Idler&, Idler& last) { last.Idle(true); },
+       {"First.Update", "Middle.Update", "Last.Update"},
+       {"First.Update", "Middle.Update"}},
+      {"wake the last",
+       {"Last"},
+       [](Idler&, Idler& last) { last.Idle(false); },
+       {"First.Update", "Middle.Update", "Last.Update"},
+       {"First.Update", "Middle.Update", "Last.Update"}},
+      {"wake the first",
+       {"First"},
+       [](Idler& first, Idler&) { first.Idle(false); },
+       {"Middle.Update", "Last.Update"},
+       {"First.Update", "Middle.Update", "Last.Update"}},
+      {"idle the first, wake the last",
+       {"Last"},
+       [](Idler& first, Idler& last) {
+         first.Idle(true);
+         last.Idle(false);
+       },
+       {"First.Update", "Middle.Update", "Last.Update"},
+       {"Middle.Update", "Last.Update"}},
+      {"idle and wake the last",
+       {},
+       [](Idler&, Idler& last) {
+         last.Idle(true);
+         last.Idle(false);
+       },
+       {"First.Update", "Middle.Update", "Last.Update"},
+       {"First.Update", "Middle.Update", "Last.Update"}},
+  };
+  auto updates = [](std::vector<std::string> calls) {
+    std::erase_if(calls, [](const std::string& c) { return !c.ends_with(".Update"); });
+    return calls;
+  };
+  for (const IdleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.ResetScene();
+    auto& first = Make<Idler>("First");
+    auto& middle = Make<Idler>("Middle");
+    auto& last = Make<Idler>("Last");
+    Frame();
+    for (const char* name : c.idleBefore)
+      engine.scene().Find(name)->GetComponent<Idler>()->Idle(true);
+    Frame();
+    bool acted = false;
+    middle.onCall = [&] {
+      if (!std::exchange(acted, true)) c.act(first, last);
+    };
+    EXPECT_THAT(updates(Frame()), ElementsAreArray(c.thisFrame));
+    EXPECT_THAT(updates(Frame()), ElementsAreArray(c.nextFrame));
+    middle.onCall = nullptr;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Probe.h"
 #include "engine/core/Transform.h"
 
 using namespace engine;
@@ -129,6 +130,20 @@ TEST_F(Transforms, LookAtAndRotate) {
   ExpectNear(eye.transform().forward(), vec3::back);
   eye.transform().Rotate(Vec3(0, 90, 0));
   ExpectNear(eye.transform().forward(), vec3::left);
+}
+
+TEST_F(Transforms, EveryComponentReachesItsOwnObjectsTransform) {
+  auto* onTurret = turret.AddComponent<coretest::Probe>();
+  GameObject& clone = scene.Instantiate(base);
+  GameObject& cloneTurret = clone.transform().GetChild(0)->gameObject();
+  turret.transform().SetParent(nullptr);
+  auto* later = turret.AddComponent<coretest::Probe>();
+  for (GameObject* o : {&base, &turret, &clone, &cloneTurret})
+    for (auto& c : o->components()) EXPECT_EQ(&c->transform(), &o->transform()) << o->name;
+  EXPECT_EQ(&onTurret->transform(), &turret.transform());
+  EXPECT_EQ(&later->transform(), &turret.transform());
+  ASSERT_NE(cloneTurret.GetComponent<coretest::Probe>(), nullptr);
+  EXPECT_EQ(&cloneTurret.GetComponent<coretest::Probe>()->transform(), &cloneTurret.transform());
 }
 
 TEST_F(Transforms, MirroredParentsKeepTheirSignWhenReparenting) {

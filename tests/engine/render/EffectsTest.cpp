@@ -145,6 +145,23 @@ TEST_F(Effects, RigShowsTheAnimatorsPose) {
   EXPECT_NEAR(rig->normalizedTime, 15 / 60.f / 0.5f, 0.1f);
 }
 
+TEST_F(Effects, RigKeepsItsOwnClockWhenTheAnimatorStops) {
+  Write("anim/idle.json", R"({"type": "AnimatorController", "layers": [{"name": "Base",
+      "states": [{"name": "Idle", "length": 1, "loop": true, "pose": "idle"}]}]})");
+  Load(R"({"objects": [{"name": "Body", "components": [
+      {"type": "Animator", "controller": "anim/idle.json"},
+      {"type": "CharacterRig", "cycleSeconds": 0.5}]}]})");
+  GameObject& body = *engine.scene().Find("Body");
+  auto* rig = body.GetComponent<CharacterRig>();
+  Frames(30);
+  const float driven = rig->normalizedTime;
+  EXPECT_NEAR(driven, 29 / 60.f, 0.05f);  // the animator's, whose state lasts a second
+  body.GetComponent<Animator>()->SetEnabled(false);
+  // One frame to notice, then its own clock runs on from the animator's last time.
+  Frames(7);
+  EXPECT_NEAR(rig->normalizedTime, driven + 6 / 60.f / 0.5f, 1e-4f);
+}
+
 TEST_F(Effects, LightingComesFromTheSceneAndStaysWhenChanged) {
   Load(R"({"settings": {"lighting": {"ambientColor": [0.1, 0.2, 0.3, 1], "fog": true,
       "fogMode": "Linear", "fogColor": [0.5, 0.5, 0.5, 1], "fogStart": 10, "fogEnd": 80}}})");
