@@ -248,9 +248,10 @@ TEST_F(AnimWorld, AFarAnimatorStepsLessOftenYetStrikesOnTheSameFrame) {
                 anim->GetCurrentStateInfo(0).normalizedTime, 1e-5f);
     for (int n = 0; n < 50; ++n) {
       frame(100 + n);
-      if (far->GetCurrentStateInfo(0).name == "Swing")
+      if (far->GetCurrentStateInfo(0).name == "Swing") {
         EXPECT_NEAR(far->GetCurrentStateInfo(0).normalizedTime,
                     anim->GetCurrentStateInfo(0).normalizedTime, 1e-5f);
+      }
     }
   }
   EXPECT_EQ(probe->heard, (Heard{"blow", "blow"}));
