@@ -542,13 +542,7 @@ void NavMesh::ApplyParameters(NavMeshAgent& agent, dtCrowdAgent& ag) {
   if (maxSpeed == old.maxSpeed && maxAcceleration == old.maxAcceleration && radius == old.radius &&
       height == old.height)
     return;
-  dtCrowdAgentParams params = old;
-  params.maxSpeed = maxSpeed;
-  params.maxAcceleration = maxAcceleration;
-  params.radius = radius;
-  params.height = height;
-  params.collisionQueryRange = radius * 12;
-  params.pathOptimizationRange = radius * 30;
+  const dtCrowdAgentParams params = CrowdAgentParams(radius, height, maxAcceleration, maxSpeed);
   crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
