@@ -32,7 +32,8 @@ std::string Broken(const char* what, const engine::GameObject& object, const eng
 // every object would cost more than the frame.
 std::string Walk(const engine::GameObject& object) {
   const engine::Transform& transform = object.transform();
-  if (!Finite(transform.localPosition)) return Broken("position", object, transform.localPosition);
+  if (!Finite(transform.localPosition()))
+    return Broken("position", object, transform.localPosition());
   auto* body = object.GetComponent<engine::Rigidbody>();
   auto* agent = object.GetComponent<engine::NavMeshAgent>();
   if (body || agent) {

@@ -41,8 +41,8 @@ void LoadWorld(engine::Engine& engine) {
 void AddCrates(engine::Engine& engine, engine::Material& material, int count) {
   for (int i = 0; i < count; ++i) {
     engine::GameObject& o = engine.scene().CreateObject("Crate");
-    o.transform().localPosition = {float(i % 40) - 20, 0.4f, 4 + float(i / 40)};
-    o.transform().localScale = engine::Vec3(0.8f);
+    o.transform().SetLocalPosition({float(i % 40) - 20, 0.4f, 4 + float(i / 40)});
+    o.transform().SetLocalScale(engine::Vec3(0.8f));
     o.AddComponent<engine::MeshFilter>()->primitive = engine::PrimitiveType::Box;
     o.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(&material);
   }

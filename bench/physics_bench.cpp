@@ -43,11 +43,11 @@ void BM_StepThroughPhysicsWorld(benchmark::State& state) {
   Engine engine;
   PhysicsWorld& world = engine.System<PhysicsWorld>();
   GameObject& floor = engine.scene().CreateObject("Floor");
-  floor.transform().localPosition = {0, -0.5f, 0};
+  floor.transform().SetLocalPosition({0, -0.5f, 0});
   floor.AddComponent<BoxCollider>()->size = {200, 1, 200};
   for (int i = 0; i < count; ++i) {
     GameObject& box = engine.scene().CreateObject("Box");
-    box.transform().localPosition = GridSpot(i, count);
+    box.transform().SetLocalPosition(GridSpot(i, count));
     box.AddComponent<Rigidbody>();
     box.AddComponent<BoxCollider>();
   }
@@ -131,7 +131,7 @@ void BM_StepBodiesMovedByTheirAgents(benchmark::State& state) {
   Engine engine;
   PhysicsWorld& world = engine.System<PhysicsWorld>();
   GameObject& floor = engine.scene().CreateObject("Floor");
-  floor.transform().localPosition = {0, -0.5f, 0};
+  floor.transform().SetLocalPosition({0, -0.5f, 0});
   floor.AddComponent<BoxCollider>()->size = {2000, 1, 2000};
   std::vector<Transform*> zombies;
   for (int i = 0; i < count; ++i) {
@@ -204,8 +204,8 @@ struct Town {
     for (int i = 0; i < 1000; ++i) {
       GameObject& o = engine.scene().CreateObject("Block");
       o.layer = i % 2 ? 6 : 0;
-      o.transform().localPosition = {random.Range(-100.0f, 100.0f), random.Range(0.0f, 4.0f),
-                                     random.Range(-100.0f, 100.0f)};
+      o.transform().SetLocalPosition(
+          {random.Range(-100.0f, 100.0f), random.Range(0.0f, 4.0f), random.Range(-100.0f, 100.0f)});
       o.AddComponent<BoxCollider>()->size = {random.Range(0.5f, 4.0f), random.Range(0.5f, 4.0f),
                                              random.Range(0.5f, 4.0f)};
     }

@@ -41,15 +41,15 @@ void Field(Engine& engine, Material& material, int crates) {
   GameObject& cam = scene.CreateObject("Camera");
   cam.tag = "MainCamera";
   cam.AddComponent<Camera>();
-  cam.transform().localPosition = {0, 25, -45};
+  cam.transform().SetLocalPosition({0, 25, -45});
   cam.transform().SetEulerAngles({30, 0, 0});
   GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({50, 30, 0});
   sun.AddComponent<Light>();
   for (int i = 0; i < crates; ++i) {
     GameObject& o = scene.CreateObject("Crate");
-    o.transform().localPosition = {float(i % 40) - 20, 0, float(i / 40)};
-    o.transform().localScale = Vec3(0.8f);
+    o.transform().SetLocalPosition({float(i % 40) - 20, 0, float(i / 40)});
+    o.transform().SetLocalScale(Vec3(0.8f));
     o.AddComponent<MeshFilter>()->primitive = PrimitiveType::Box;
     o.AddComponent<MeshRenderer>()->SetSharedMaterial(&material);
   }
@@ -60,12 +60,12 @@ void SmallScene(Engine& engine, Material& crate, Material& ground) {
   Field(engine, crate, 60);
   Scene& scene = engine.scene();
   GameObject& floor = scene.CreateObject("Ground");
-  floor.transform().localScale = Vec3(8, 1, 8);
+  floor.transform().SetLocalScale(Vec3(8, 1, 8));
   floor.AddComponent<MeshFilter>()->primitive = PrimitiveType::Plane;
   floor.AddComponent<MeshRenderer>()->SetSharedMaterial(&ground);
   for (float x : {-3.0f, 3.0f}) {
     GameObject& runner = scene.CreateObject("Runner");
-    runner.transform().localPosition = {x, 0, -10};
+    runner.transform().SetLocalPosition({x, 0, -10});
     runner.AddComponent<CharacterRig>()->pose = "run";
   }
   GameObject& dust = scene.CreateObject("Dust");

@@ -10,16 +10,23 @@
 
 namespace engine {
 
+// The fields as the data names them, for the loader and clones.
+struct TransformFields {
+  static constexpr auto position = &Transform::localPosition_;
+  static constexpr auto rotation = &Transform::localRotation_;
+  static constexpr auto scale = &Transform::localScale_;
+};
+
 // Authored as {"type": "Transform", ...} among an object's components.
 LR_COMPONENT(Transform) {
-  type.Field("localPosition", &Transform::localPosition);
-  type.Field("localRotation", &Transform::localRotation);
-  type.Field("localScale", &Transform::localScale);
+  type.Field("localPosition", TransformFields::position);
+  type.Field("localRotation", TransformFields::rotation);
+  type.Field("localScale", TransformFields::scale);
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-               glm::scale(Mat4(1.0f), localScale);
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -28,19 +35,19 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
-  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
@@ -49,7 +56,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale : localScale;
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
@@ -77,7 +84,7 @@ void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
   if (worldSpace)
     SetRotation(glm::normalize(q * rotation()));
   else
-    localRotation = glm::normalize(localRotation * q);
+    SetLocalRotation(glm::normalize(localRotation_ * q));
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
@@ -110,7 +117,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
     // Per axis, keeping the sign of a mirrored parent; a flattened axis keeps its scale.
     for (int i = 0; i < 3; ++i)
-      if (std::fabs(parentScale[i]) > kEpsilon) localScale[i] = worldScale[i] / parentScale[i];
+      if (std::fabs(parentScale[i]) > kEpsilon) localScale_[i] = worldScale[i] / parentScale[i];
   }
   gameObject().RefreshActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }

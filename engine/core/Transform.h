@@ -11,9 +11,17 @@ namespace engine {
 
 class Transform : public Component {
  public:
-  Vec3 localPosition{0.0f};
-  Quat localRotation = Identity();
-  Vec3 localScale{1.0f};
+  // The local values change through these only, so that a change can be told apart.
+  const Vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  const Quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& r) { localRotation_ = r; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPositionAndRotation(const Vec3& p, const Quat& r) {
+    localPosition_ = p;
+    localRotation_ = r;
+  }
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
@@ -22,8 +30,8 @@ class Transform : public Component {
   void SetPositionAndRotation(const Vec3& p, const Quat& r);
   Vec3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(const Vec3& e) { SetRotation(Euler(e)); }
-  Vec3 localEulerAngles() const { return EulerAngles(localRotation); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation = Euler(e); }
+  Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Euler(e)); }
   Vec3 lossyScale() const;
 
   Vec3 forward() const { return rotation() * vec3::forward; }
@@ -61,6 +69,10 @@ class Transform : public Component {
  private:
   friend class Scene;
   friend class GameObject;
+  friend struct TransformFields;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = Identity();
+  Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };

@@ -22,9 +22,9 @@ GameObject& CloneTree(Scene& scene, const GameObject& original, Transform* paren
   copy.layer = original.layer;
   copy.SetActive(original.activeSelf());
   const Transform& from = original.transform();
-  copy.transform().localPosition = from.localPosition;
-  copy.transform().localRotation = from.localRotation;
-  copy.transform().localScale = from.localScale;
+  copy.transform().SetLocalPosition(from.localPosition());
+  copy.transform().SetLocalRotation(from.localRotation());
+  copy.transform().SetLocalScale(from.localScale());
   map.map[&original] = &copy;
   map.map[&from] = &copy.transform();
   pairs.push_back({&from, &copy.transform()});

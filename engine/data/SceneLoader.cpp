@@ -142,9 +142,14 @@ class TreeReader {
       LoadContext::Step step(ctx_, "layer");
       ctx_.Fail("a layer is a number from 0 to 31");
     }
-    field("position", o.transform().localPosition);
-    field("rotation", o.transform().localRotation);
-    field("scale", o.transform().localScale);
+    Transform& t = o.transform();
+    Vec3 position = t.localPosition(), scale = t.localScale();
+    Quat rotation = t.localRotation();
+    field("position", position);
+    field("rotation", rotation);
+    field("scale", scale);
+    t.SetLocalPositionAndRotation(position, rotation);
+    t.SetLocalScale(scale);
     bool active = true;
     field("active", active);
     if (desc.contains("active")) o.SetActive(active);

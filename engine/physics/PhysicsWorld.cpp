@@ -353,8 +353,8 @@ void PartPose(const Collider& c, const Rigidbody& rb, Vec3& position, Quat& rota
   position = c.shapeCenter();
   rotation = Identity();
   for (const Transform* t = &c.transform(); t && t != &body; t = t->parent()) {
-    position = t->localPosition + t->localRotation * (t->localScale * position);
-    rotation = t->localRotation * rotation;
+    position = t->localPosition() + t->localRotation() * (t->localScale() * position);
+    rotation = t->localRotation() * rotation;
   }
   position *= body.lossyScale();
   rotation = glm::normalize(rotation);
@@ -390,14 +390,14 @@ ChainChange TakeUpChain(const Transform& from, const Transform* carrier, PoseCha
     }
     LocalPose& seen = chain[i];
     // Most levels of most chains stand still: the same bits, nothing to compare or keep.
-    if (seen.transform == t && SameBits(seen.position, t->localPosition) &&
-        SameBits(seen.rotation, t->localRotation) && SameBits(seen.scale, t->localScale))
+    if (seen.transform == t && SameBits(seen.position, t->localPosition()) &&
+        SameBits(seen.rotation, t->localRotation()) && SameBits(seen.scale, t->localScale()))
       continue;
     if (seen.transform != t) change = {true, true};  // put under another parent
-    if (seen.scale != t->localScale) change.scale = true;
-    if (!carried && (seen.position != t->localPosition || seen.rotation != t->localRotation))
+    if (seen.scale != t->localScale()) change.scale = true;
+    if (!carried && (seen.position != t->localPosition() || seen.rotation != t->localRotation()))
       change.pose = true;
-    seen = {t, t->localPosition, t->localRotation, t->localScale};
+    seen = {t, t->localPosition(), t->localRotation(), t->localScale()};
   }
   if (i != chain.size()) {
     chain.resize(i);

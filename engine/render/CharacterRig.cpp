@@ -201,13 +201,13 @@ void CharacterRig::LateUpdate() {
   const Bones bones = EvaluateBones();
   if (hand) {
     const Mat4 palm = HandIn(bones);
-    hand->localPosition = Vec3(palm[3]);
-    hand->localRotation = glm::quat_cast(glm::mat3(palm));
+    hand->SetLocalPosition(Vec3(palm[3]));
+    hand->SetLocalRotation(glm::quat_cast(glm::mat3(palm)));
   }
   if (upperBody) {
     const Mat4& frame = bones[kChest];
-    upperBody->localPosition = Vec3(frame[3]);
-    upperBody->localRotation = glm::quat_cast(glm::mat3(frame));
+    upperBody->SetLocalPosition(Vec3(frame[3]));
+    upperBody->SetLocalRotation(glm::quat_cast(glm::mat3(frame)));
   }
 }
 

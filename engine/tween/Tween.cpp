@@ -15,12 +15,14 @@ TweenRunner& Runner() {
 Tween Axis(Transform& t, int axis, float to, float duration, bool scale) {
   Ref<Transform> ref(t);
   auto get = [ref, axis, scale]() {
-    Vec3 v = scale ? ref->localScale : ref->position();
+    Vec3 v = scale ? ref->localScale() : ref->position();
     return Vec4(v[axis], 0, 0, 0);
   };
   auto set = [ref, axis, scale](const Vec4& v) {
     if (scale) {
-      ref->localScale[axis] = v.x;
+      Vec3 s = ref->localScale();
+      s[axis] = v.x;
+      ref->SetLocalScale(s);
     } else {
       Vec3 p = ref->position();
       p[axis] = v.x;
@@ -63,8 +65,8 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 Tween Tween::Scale(Transform& target, const Vec3& to, float duration) {
   Ref<Transform> ref(target);
   return Tween(&Runner().Add(
-      target, [ref] { return Vec4(ref->localScale, 0); },
-      [ref](const Vec4& v) { ref->localScale = Vec3(v); }, Vec4(to, 0), duration));
+      target, [ref] { return Vec4(ref->localScale(), 0); },
+      [ref](const Vec4& v) { ref->SetLocalScale(Vec3(v)); }, Vec4(to, 0), duration));
 }
 Tween Tween::ScaleX(Transform& target, float to, float duration) {
   return Axis(target, 0, to, duration, true);
@@ -78,8 +80,8 @@ Tween Tween::Move(Transform& target, const Vec3& worldTo, float duration) {
 Tween Tween::MoveLocal(Transform& target, const Vec3& to, float duration) {
   Ref<Transform> ref(target);
   return Tween(&Runner().Add(
-      target, [ref] { return Vec4(ref->localPosition, 0); },
-      [ref](const Vec4& v) { ref->localPosition = Vec3(v); }, Vec4(to, 0), duration));
+      target, [ref] { return Vec4(ref->localPosition(), 0); },
+      [ref](const Vec4& v) { ref->SetLocalPosition(Vec3(v)); }, Vec4(to, 0), duration));
 }
 Tween Tween::MoveX(Transform& t, float to, float d) {
   return Axis(t, 0, to, d, false);

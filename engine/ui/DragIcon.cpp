@@ -93,8 +93,8 @@ void DragIcon::OnEndDrag(PointerEventData& eventData) {
 void DragIcon::SnapHome() {
   if (lifted_) PutBack();
   Tween::Kill(transform());
-  transform().localPosition = homeLocal_;
-  transform().localScale = Vec3(restScale);
+  transform().SetLocalPosition(homeLocal_);
+  transform().SetLocalScale(Vec3(restScale));
 }
 
 RectTransform* DragIcon::DefaultLayer() const {
@@ -114,7 +114,7 @@ void DragIcon::Lift() {
   if (!layer) return;
 
   Tween::Kill(transform());
-  if (!lifted_) homeLocal_ = transform().localPosition;
+  if (!lifted_) homeLocal_ = transform().localPosition();
   // Its size came from the slot's anchors: it keeps it as a plain size in the layer.
   UiLayout::Refresh(*rect);
   const Vec2 size = rect->size();

@@ -24,8 +24,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 Mat4 LocalMatrix(const Transform& t) {
-  return glm::translate(Mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
-         glm::scale(Mat4(1.0f), t.localScale);
+  return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(Mat4(1.0f), t.localScale());
 }
 
 // The screen bounds of a rectangle of `size` around `pivot` under a local-to-screen matrix.
@@ -161,10 +161,10 @@ void UiLayout::PlaceCanvas(Canvas& canvas) {
   // World space under a root canvas is screen pixels: the canvas's centre sits at the
   // screen's centre, one canvas unit `scale` pixels wide.
   canvas.transform().SetPosition(Vec3(Input::screenSize() * 0.5f, 0.0f));
-  canvas.transform().localScale = Vec3(scale);
+  canvas.transform().SetLocalScale(Vec3(scale));
   if (RectTransform* rt = canvas.GetComponent<RectTransform>()) {
     rt->syncedAnchored_ = rt->anchoredPosition;
-    rt->syncedLocal_ = Vec2(canvas.transform().localPosition);
+    rt->syncedLocal_ = Vec2(canvas.transform().localPosition());
   }
 }
 
@@ -187,7 +187,8 @@ void UiLayout::Place(RectTransform& element, const RectTransform& parent, Vec2 p
       parentMin +
       parentSize * (element.anchorMin + (element.anchorMax - element.anchorMin) * element.pivot);
 
-  Vec3& localPosition = element.transform().localPosition;
+  Transform& t = element.transform();
+  Vec3 localPosition = t.localPosition();
   Vec2 local(localPosition);
   if (element.anchoredPosition != element.syncedAnchored_)
     local = anchorPoint + element.anchoredPosition;  // set by code or data
@@ -197,6 +198,7 @@ void UiLayout::Place(RectTransform& element, const RectTransform& parent, Vec2 p
     local = anchorPoint + element.anchoredPosition;  // the parent may have changed
   localPosition.x = local.x;
   localPosition.y = local.y;
+  t.SetLocalPosition(localPosition);
   element.syncedLocal_ = local;
   element.syncedAnchored_ = element.anchoredPosition;
 }

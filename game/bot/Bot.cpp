@@ -59,7 +59,7 @@ constexpr int kAnyKind = -1;
 
 // A preview panel that has grown in and waits for its button.
 bool PanelShown(const engine::GameObject& panel) {
-  return panel.activeInHierarchy() && panel.transform().localScale.x > 0.95f;
+  return panel.activeInHierarchy() && panel.transform().localScale().x > 0.95f;
 }
 
 std::string At(const Vec3& p) {

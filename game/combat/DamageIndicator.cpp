@@ -36,7 +36,7 @@ void DamageIndicator::Start() {
   iniPos = transform().position();
   const float d = engine::Random::Range(minDist, maxDist);
   targetPos = iniPos + engine::AngleAxis(angle, engine::vec3::forward) * Vec3(d, d, 0);
-  transform().localScale = Vec3(0.0f);
+  transform().SetLocalScale(Vec3(0.0f));
 }
 
 void DamageIndicator::Update() {
@@ -50,7 +50,7 @@ void DamageIndicator::Update() {
   }
   const float s = engine::Clamp01(std::sin(timer / lifetime));
   transform().SetPosition(iniPos + (targetPos - iniPos) * s);
-  transform().localScale = Vec3(s);
+  transform().SetLocalScale(Vec3(s));
 }
 
 void DamageIndicator::SetDamageText(float damage) {

@@ -71,7 +71,7 @@ void RangeWeapon::OnEnable() {
 
 void RangeWeapon::Update() {
   // Lowered out of sight: the model must be up again for a while before it fires.
-  if (transform().localScale.x == 0) LastShootTime = engine::Time::time() + 1.1f;
+  if (transform().localScale().x == 0) LastShootTime = engine::Time::time() + 1.1f;
 }
 
 Vec3 RangeWeapon::GetDirection(bool randomized) const {
@@ -91,7 +91,7 @@ bool RangeWeapon::Aimable(float leastScale) const {
   float pitch = std::fmod(transform().eulerAngles().x, 360.0f);
   if (pitch < 0) pitch += 360;
   if (pitch > 20 && pitch < 340) return false;
-  if (transform().localScale.x < leastScale) return false;
+  if (transform().localScale().x < leastScale) return false;
   return engine::Time::time() > LastShootTime + ShootDelay;
 }
 

@@ -89,7 +89,7 @@ engine::Routine SpecialWeapon::ResetUse() {
   GameManager* hub = GameManager::instance;
   if (hub && hub->specialWeaponReload) {
     engine::Transform& indicator = hub->specialWeaponReload->transform();
-    const engine::Vec3 full(indicator.localScale.x, 1, indicator.localScale.z);
+    const engine::Vec3 full(indicator.localScale().x, 1, indicator.localScale().z);
     // Evenly, so that the shade tells the time left.
     engine::Tween::Scale(indicator, engine::Vec3(full.x, 0, full.z), useCooldown)
         .From(full)

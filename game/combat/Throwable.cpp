@@ -40,7 +40,7 @@ void Throwable::Init() {
   if (!projectilePreview) return;
   // A use cut short before its throw frame left its preview behind: one in the hand at a time.
   if (previewProj) engine::Destroy(*previewProj);
-  const engine::Vec3 size = projectilePreview->transform().localScale;
+  const engine::Vec3 size = projectilePreview->transform().localScale();
   engine::GameObject& preview = engine::Instantiate(*projectilePreview, transform().position(),
                                                     transform().rotation(), transform().parent());
   engine::Tween::Scale(preview.transform(), size, 0.8f).From(engine::Vec3(0.0f));

@@ -69,10 +69,10 @@ void SetButton(const std::string& sprite, float alpha) {
 void Weapon::Awake() {
   if (!prefab) return;
   const engine::Transform& model = prefab->transform();
-  scale = model.localScale;
-  position = model.localPosition;
+  scale = model.localScale();
+  position = model.localPosition();
   if (weaponType == WeaponType::MELEE) melee = prefab->GetComponent<MeleeWeapon>();
-  fightingPosition = model.localPosition;
+  fightingPosition = model.localPosition();
   fightingRotation = model.localEulerAngles();
   if (idlePosition == Vec3(0.0f)) idlePosition = fightingPosition;
   if (idleRotation == Vec3(0.0f)) idleRotation = fightingRotation;
@@ -82,7 +82,7 @@ void Weapon::PopOutOfAmmo() {
   Player* player = ThePlayer();
   if (!player || !player->outOfAmmo) return;
   engine::Transform& notice = player->outOfAmmo->transform();
-  if (notice.localScale != Vec3(0.0f)) return;
+  if (notice.localScale() != Vec3(0.0f)) return;
   player->outOfAmmo->SetActive(true);
   Tween::Scale(notice, Vec3(1), 0.35f).From(Vec3(0)).SetEase(Ease::OutBack);
   player->ShowAmmoCounter(false);
@@ -145,7 +145,7 @@ void Weapon::Select() {
 
   // Shown at its display scale: a model put away earlier was left shrunk to nothing.
   if (player && player->controller && player->controller->weaponReady && prefab) {
-    prefab->transform().localScale = scale;
+    prefab->transform().SetLocalScale(scale);
     prefab->SetActive(true);
   }
 }
@@ -158,7 +158,7 @@ void Weapon::Deselect(bool returnItem) {
 
   Player* player = ThePlayer();
   if (!player) return;
-  if (player->outOfAmmo && player->outOfAmmo->transform().localScale != Vec3(0.0f))
+  if (player->outOfAmmo && player->outOfAmmo->transform().localScale() != Vec3(0.0f))
     Tween::Scale(player->outOfAmmo->transform(), Vec3(0), 0.35f).SetEase(Ease::InBack);
   player->ShowAmmoCounter(false);
 }

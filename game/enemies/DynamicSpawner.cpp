@@ -33,7 +33,7 @@ LR_COMPONENT(DynamicSpawner) {
 
 void DynamicSpawner::Start() {
   // Authored below the player, its place there is its offset from the player from now on.
-  offset = transform().localPosition;
+  offset = transform().localPosition();
   transform().SetParent(nullptr);
   defaultPeriod = spawnPeriod;
   zombies.clear();

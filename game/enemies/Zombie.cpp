@@ -54,7 +54,7 @@ void Zombie::Start() {
   rb = GetComponent<engine::Rigidbody>();
   if (healthBar) healthBar->gameObject().SetActive(false);
   maxHeath = health;
-  if (healthBar) healthBarMaxSize = healthBar->localScale.x;
+  if (healthBar) healthBarMaxSize = healthBar->localScale().x;
   if (lootPrefabs.size() != lootPossibility.size())
     engine::Log::Warning("Zombie '" + name() + "': " + std::to_string(lootPrefabs.size()) +
                          " lootPrefabs but " + std::to_string(lootPossibility.size()) +
@@ -86,7 +86,11 @@ void Zombie::GetDamage(float dmg) {
   }
 
   health -= dmg;
-  if (healthBar) healthBar->localScale.x = health * healthBarMaxSize / maxHeath;
+  if (healthBar) {
+    engine::Vec3 bar = healthBar->localScale();
+    bar.x = health * healthBarMaxSize / maxHeath;
+    healthBar->SetLocalScale(bar);
+  }
   hitEvent.Invoke();
   // The defeat belongs to this object: destroyed first, it pays nothing.
   if (health <= 0) engine::Routines::Start(Defeat(), &gameObject());

@@ -23,7 +23,7 @@ constexpr int kMaxListed = 4;
 constexpr float kOwnIconScale = 0.93f;
 
 void ScaleIcon(InvPreviewItem& card, float scale) {
-  if (card.icon) card.icon->transform().localScale = Vec3(scale, scale, 1);
+  if (card.icon) card.icon->transform().SetLocalScale(Vec3(scale, scale, 1));
 }
 }  // namespace
 
@@ -93,7 +93,7 @@ InvPreviewItem* InvPreviewManager::CreateNewPreview() {
 
 void InvPreviewManager::Show(InvPreviewItem& card) {
   engine::Transform& t = card.transform();
-  Tween::Scale(t, t.localScale, kPopSeconds).From(Vec3(0.0f)).SetEase(engine::Ease::OutBack);
+  Tween::Scale(t, t.localScale(), kPopSeconds).From(Vec3(0.0f)).SetEase(engine::Ease::OutBack);
   items.emplace_back(&card);
   StartRoutine(Autoremove(&card));
   CheckMaxCount();

@@ -120,7 +120,7 @@ int Inventory::IndexOf(const Item& item) const {
 void Inventory::ShowAmmoOfHeldWeapon(Weapon::WeaponType kind) {
   Player* player = GameManager::instance ? GameManager::instance->player.Get() : nullptr;
   if (!player || !player->weapon || player->weapon->weaponType != kind) return;
-  if (player->outOfAmmo) player->outOfAmmo->transform().localScale = engine::Vec3(0.0f);
+  if (player->outOfAmmo) player->outOfAmmo->transform().SetLocalScale(engine::Vec3(0.0f));
   player->ShowAmmoCounter(true);
   if (player->ammoLeftText) player->ammoLeftText->text = "x" + std::to_string(ammo.at(kind));
 }

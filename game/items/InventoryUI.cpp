@@ -81,7 +81,7 @@ void HideCount(engine::Text* label) {
 // Filled: larger and opaque; empty: its own size, dim.
 void MarkSlot(engine::Image* slot, bool isActive) {
   if (!slot) return;
-  slot->transform().localScale = engine::Vec3(isActive ? kEquippedScale : 1.0f);
+  slot->transform().SetLocalScale(engine::Vec3(isActive ? kEquippedScale : 1.0f));
   slot->color = isActive ? engine::Color(1, 1, 1, 1) : kDim;
 }
 
@@ -178,7 +178,7 @@ void InventoryUI::UpdateUI() {
     if (held && held->prefab) {
       engine::Tween::Kill(held->prefab->transform());
       if (player->controller && player->controller->weaponReady) {
-        held->prefab->transform().localScale = held->scale;
+        held->prefab->transform().SetLocalScale(held->scale);
         held->prefab->SetActive(true);
       }
     }
@@ -186,9 +186,9 @@ void InventoryUI::UpdateUI() {
   if (player) {
     const int needed = Player::XPToLevelUp(player->level);
     if (xpProgress) {
-      engine::Vec3 scale = xpProgress->localScale;
+      engine::Vec3 scale = xpProgress->localScale();
       scale.x = XPFraction(player->xp, player->level);
-      xpProgress->localScale = scale;
+      xpProgress->SetLocalScale(scale);
     }
     if (moneyCount) moneyCount->text = std::to_string(player->money) + "$";
     if (xpCount) xpCount->text = std::to_string(player->xp) + " / " + std::to_string(needed);

@@ -99,5 +99,5 @@ void ItemPickup::PickUp() {
 
 void ItemPickup::SetProgress(float progress) {
   if (pickIndicator)
-    pickIndicator->transform().localScale = Vec3(progress * kBarHeight, kBarHeight, 1);
+    pickIndicator->transform().SetLocalScale(Vec3(progress * kBarHeight, kBarHeight, 1));
 }

@@ -67,7 +67,7 @@ void ItemSpawner::Spawn(engine::Transform& spot) {
       prefabs[engine::Random::Range(0, static_cast<int>(prefabs.size()))].Get();
   if (!prefab) return;
   engine::GameObject& made =
-      engine::Instantiate(*prefab, spot.position(), prefab->transform().localRotation);
+      engine::Instantiate(*prefab, spot.position(), prefab->transform().localRotation());
   made.transform().SetParent(&spot);
   Vec3 angles = made.transform().localEulerAngles();
   angles.z = static_cast<float>(engine::Random::Range(0, 360));

@@ -128,7 +128,7 @@ void SaveManager::RestoreProgress(Player& player) const {
   GameManager* hub = GameManager::instance;
   if (player.upgrades->levelPoints > 0 && hub && hub->levelUpButton) {
     hub->levelUpButton->gameObject().SetActive(true);
-    hub->levelUpButton->transform().localScale = engine::Vec3(0.75f);
+    hub->levelUpButton->transform().SetLocalScale(engine::Vec3(0.75f));
   }
 }
 

@@ -37,8 +37,8 @@ void WorldPickup::Start() {
 
   if (billboard) {
     engine::Transform& marker = billboard->transform();
-    scale = marker.localScale.x;
-    marker.localScale = Vec3(0.0f);
+    scale = marker.localScale().x;
+    marker.SetLocalScale(Vec3(0.0f));
   }
 
   PlayerController* controller = hub && hub->player ? hub->player->controller.Get() : nullptr;

@@ -71,7 +71,7 @@ void Player::Awake() {
   // Stored upgrades that raise maxHealth already count in the starting health.
   upgrades = std::make_unique<PlayerUpgrades>(*this);
   health = maxHealth;
-  if (healthBar) healthBarMaxSize = healthBar->localScale.x;
+  if (healthBar) healthBarMaxSize = healthBar->localScale().x;
   respawnLocation = transform().position();
 }
 

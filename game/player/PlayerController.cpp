@@ -125,9 +125,9 @@ void PlayerController::Update() {
 
   // Animations that lift the model (the climb-up) lift the root instead; sideways offsets
   // are dropped, the climb-up slides the root itself.
-  if (graphics && graphics->localPosition.y != 0) {
-    transform().SetPosition(transform().position() + vec3::up * graphics->localPosition.y);
-    graphics->localPosition = Vec3(0.0f);
+  if (graphics && graphics->localPosition().y != 0) {
+    transform().SetPosition(transform().position() + vec3::up * graphics->localPosition().y);
+    graphics->SetLocalPosition(Vec3(0.0f));
   }
 
   if (!isActive) return;
@@ -137,7 +137,7 @@ void PlayerController::Update() {
     anim->SetBool("hasTarget", target || isShooting);
   }
 
-  const Vec2 handle = joystick ? Vec2(joystick->transform().localPosition) : Vec2(0.0f);
+  const Vec2 handle = joystick ? Vec2(joystick->transform().localPosition()) : Vec2(0.0f);
   CountDownClimbingDelay();
 
   if (!rb || !graphics) return;
@@ -581,15 +581,15 @@ void PlayerController::DetectEnemies() {
   engine::GameObject* model = weapon ? weapon->prefab.Get() : nullptr;
   if (model) {
     engine::Transform& pose = model->transform();
-    const bool hidden = !model->activeSelf() || pose.localScale == Vec3(0.0f);
+    const bool hidden = !model->activeSelf() || pose.localScale() == Vec3(0.0f);
     if ((!target && closest) || (forward && isShooting && hidden)) {
       model->SetActive(true);
-      pose.localPosition = weapon->fightingPosition;
+      pose.SetLocalPosition(weapon->fightingPosition);
       pose.SetLocalEulerAngles(weapon->fightingRotation);
       if (!forward) toTargetChange = 0.9f;
-    } else if (((!forward && !closest) || (forward && !isShooting)) && pose.localScale.x != 0 &&
+    } else if (((!forward && !closest) || (forward && !isShooting)) && pose.localScale().x != 0 &&
                !isShooting) {
-      pose.localPosition = weapon->idlePosition;
+      pose.SetLocalPosition(weapon->idlePosition);
       pose.SetLocalEulerAngles(weapon->idleRotation);
       if (!forward) toTargetChange = 0.9f;
     }
@@ -609,7 +609,7 @@ void PlayerController::ActivateWeapon() {
     // Drawing shows the model too: a weapon selected while put away was left hidden, and
     // grows from nothing.
     if (weaponReady && !model->activeSelf()) {
-      shape.localScale = Vec3(0.0f);
+      shape.SetLocalScale(Vec3(0.0f));
       model->SetActive(true);
     }
     engine::Tween::Scale(shape, weaponReady ? HeldWeapon()->scale : Vec3(0.0f), 0.25f);

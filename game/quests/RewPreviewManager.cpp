@@ -25,8 +25,8 @@ RewPreviewItem* RewPreviewManager::AddRow(engine::GameObject* row) {
   if (!row || !container) return nullptr;
   engine::GameObject& clone = engine::Instantiate(*row, &container->transform());
   clone.SetActive(true);
-  const engine::Vec3 scale = clone.transform().localScale;
-  clone.transform().localScale = engine::Vec3(0);
+  const engine::Vec3 scale = clone.transform().localScale();
+  clone.transform().SetLocalScale(engine::Vec3(0));
   engine::Tween::Scale(clone.transform(), scale, 0.465f).SetEase(engine::Ease::OutBack);
   RewPreviewItem* item = clone.GetComponent<RewPreviewItem>();
   if (item) rewards.push_back(item);

@@ -28,7 +28,7 @@ void TreeGenerator::Start() {
     if (!kind) continue;
     const engine::Vec3 at = painted.position * terrain->size + origin;
     engine::GameObject& tree = engine::Instantiate(*kind, at, engine::Identity(), &transform());
-    tree.transform().localScale = engine::Vec3(range(minSize, maxSize));
+    tree.transform().SetLocalScale(engine::Vec3(range(minSize, maxSize)));
     tree.transform().SetRotation(engine::AngleAxis(range(-360.0f, 360.0f), engine::vec3::up));
   }
   terrain->treeDistance = 0;

@@ -24,7 +24,7 @@ LR_COMPONENT(PageSwiper) {
 
 void PageSwiper::Awake() {
   panelLocation = transform().position();
-  restLocal_ = transform().localPosition;
+  restLocal_ = transform().localPosition();
   UpdateIndicators();
 }
 
@@ -33,7 +33,7 @@ void PageSwiper::Awake() {
 // returns to it in its parent's terms.
 void PageSwiper::OnDisable() {
   glide_ = {};
-  transform().localPosition = restLocal_;
+  transform().SetLocalPosition(restLocal_);
 }
 
 void PageSwiper::SetRest(const Vec3& location) {
@@ -41,7 +41,7 @@ void PageSwiper::SetRest(const Vec3& location) {
   const engine::Transform* parent = transform().parent();
   const float scale = parent ? parent->lossyScale().x : 1.0f;
   if (std::abs(scale) > 1e-3f)
-    restLocal_ = transform().localPosition + (location - transform().position()) / scale;
+    restLocal_ = transform().localPosition() + (location - transform().position()) / scale;
 }
 
 void PageSwiper::OnDrag(engine::PointerEventData& eventData) {
@@ -88,7 +88,7 @@ void PageSwiper::UpdateIndicators() {
     engine::Image* indicator = pages[i].Get();
     if (!indicator) continue;
     const bool current = static_cast<int>(i) == currentPage - 1;
-    indicator->transform().localScale = Vec3(current ? 1.2f : 0.95f);
+    indicator->transform().SetLocalScale(Vec3(current ? 1.2f : 0.95f));
     indicator->color = engine::Color(1, 1, 1, current ? 1 : 55.0f / 255);
   }
   onPageChanged.Invoke(currentPage - 1);

@@ -19,8 +19,8 @@ class Cloning : public testing::Test {
     // A turret with a barrel, aiming at a player outside its tree.
     turret.tag = "Enemy";
     turret.layer = 6;
-    turret.transform().localPosition = Vec3(1, 0, 0);
-    barrel.transform().localPosition = Vec3(0, 1, 0);
+    turret.transform().SetLocalPosition(Vec3(1, 0, 0));
+    barrel.transform().SetLocalPosition(Vec3(0, 1, 0));
     mover.speed = 3;
     mover.label = "turret";
     mover.mode = coretest::Mode::FAST;
@@ -48,9 +48,9 @@ TEST_F(Cloning, CopiesTheObjectsAndEveryField) {
   EXPECT_EQ(copy.name, "Turret");
   EXPECT_EQ(copy.tag, "Enemy");
   EXPECT_EQ(copy.layer, 6);
-  EXPECT_EQ(copy.transform().localPosition, Vec3(1, 0, 0));
+  EXPECT_EQ(copy.transform().localPosition(), Vec3(1, 0, 0));
   ASSERT_EQ(copy.childCount(), 1);
-  EXPECT_EQ(copy.childObject(0).transform().localPosition, Vec3(0, 1, 0));
+  EXPECT_EQ(copy.childObject(0).transform().localPosition(), Vec3(0, 1, 0));
 
   Mover& m = *copy.GetComponent<Mover>();
   EXPECT_FLOAT_EQ(m.speed, 3);
@@ -82,7 +82,7 @@ TEST_F(Cloning, ReferencesIntoTheTreePointIntoTheCloneAndOthersStay) {
 
 TEST_F(Cloning, PlacesTheCloneWhereAsked) {
   GameObject& holder = engine.scene().CreateObject("Holder");
-  holder.transform().localPosition = Vec3(0, 0, 5);
+  holder.transform().SetLocalPosition(Vec3(0, 0, 5));
   GameObject& copy = Instantiate(turret, Vec3(2, 0, 0), Euler(0, 90, 0), &holder.transform());
   EXPECT_EQ(copy.transform().parent(), &holder.transform());
   EXPECT_NEAR(glm::length(copy.transform().position() - Vec3(2, 0, 0)), 0, 1e-5f);

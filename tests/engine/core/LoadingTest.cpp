@@ -85,7 +85,7 @@ TEST_F(Loading, ObjectsGetTheirSettingsChildrenAndEveryKindOfField) {
   EXPECT_EQ(guard.layer, 6);
   EXPECT_EQ(guard.transform().position(), Vec3(1, 2, 3));
   EXPECT_NEAR(guard.transform().eulerAngles().y, 90, 1e-3f);
-  EXPECT_EQ(guard.transform().localScale, Vec3(2));
+  EXPECT_EQ(guard.transform().localScale(), Vec3(2));
   GameObject& pocket = *engine.scene().Find("Guard/Pocket");
   EXPECT_FALSE(pocket.activeSelf());
 

@@ -21,10 +21,10 @@ class Transforms : public testing::Test {
  protected:
   Transforms() {
     // A base at (10, 0, 0), turned to face +X and twice as large, with a turret on top.
-    base.transform().localPosition = Vec3(10, 0, 0);
+    base.transform().SetLocalPosition(Vec3(10, 0, 0));
     base.transform().SetLocalEulerAngles(Vec3(0, 90, 0));
-    base.transform().localScale = Vec3(2);
-    turret.transform().localPosition = Vec3(0, 1, 1);
+    base.transform().SetLocalScale(Vec3(2));
+    turret.transform().SetLocalPosition(Vec3(0, 1, 1));
   }
   Engine engine;
   Scene& scene = engine.scene();
@@ -47,7 +47,7 @@ TEST_F(Transforms, WorldPoseComposesTheParents) {
 TEST_F(Transforms, SettingWorldValuesWritesTheMatchingLocalOnes) {
   Transform& t = turret.transform();
   t.SetPosition(Vec3(10, 4, 0));
-  ExpectNear(t.localPosition, Vec3(0, 2, 0));
+  ExpectNear(t.localPosition(), Vec3(0, 2, 0));
   t.SetEulerAngles(Vec3(0, 180, 0));
   ExpectNear(t.localEulerAngles(), Vec3(0, 90, 0), 1e-3f);
   t.Translate(vec3::forward);  // along its own forward, which is world -Z
@@ -58,18 +58,18 @@ TEST_F(Transforms, SettingWorldValuesWritesTheMatchingLocalOnes) {
 
 TEST_F(Transforms, SetParentKeepsTheWorldPoseOrTheLocalValues) {
   GameObject& crate = scene.CreateObject("Crate");
-  crate.transform().localPosition = Vec3(12, 2, 0);
+  crate.transform().SetLocalPosition(Vec3(12, 2, 0));
   crate.transform().SetEulerAngles(Vec3(0, 90, 0));
   crate.transform().SetParent(&base.transform());
   ExpectNear(crate.transform().position(), Vec3(12, 2, 0));
-  ExpectNear(crate.transform().localPosition, Vec3(0, 1, 1));
+  ExpectNear(crate.transform().localPosition(), Vec3(0, 1, 1));
   ExpectNear(crate.transform().localEulerAngles(), Vec3(0, 0, 0), 1e-3f);
   ExpectNear(crate.transform().lossyScale(), Vec3(1));
 
   GameObject& sticker = scene.CreateObject("Sticker");
-  sticker.transform().localPosition = Vec3(0, 1, 0);
+  sticker.transform().SetLocalPosition(Vec3(0, 1, 0));
   sticker.transform().SetParent(&base.transform(), false);
-  ExpectNear(sticker.transform().localPosition, Vec3(0, 1, 0));
+  ExpectNear(sticker.transform().localPosition(), Vec3(0, 1, 0));
   ExpectNear(sticker.transform().position(), Vec3(10, 2, 0));
 
   sticker.transform().SetParent(nullptr);
@@ -148,9 +148,9 @@ TEST_F(Transforms, EveryComponentReachesItsOwnObjectsTransform) {
 
 TEST_F(Transforms, MirroredParentsKeepTheirSignWhenReparenting) {
   GameObject& mirror = scene.CreateObject("Mirror");
-  mirror.transform().localScale = Vec3(-1, 1, 1);
+  mirror.transform().SetLocalScale(Vec3(-1, 1, 1));
   GameObject& item = scene.CreateObject("Item");
-  item.transform().localPosition = Vec3(3, 0, 0);
+  item.transform().SetLocalPosition(Vec3(3, 0, 0));
   item.transform().SetParent(&mirror.transform());
   ExpectNear(item.transform().position(), Vec3(3, 0, 0));
   ExpectNear(item.transform().lossyScale(), Vec3(1));

@@ -45,15 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
                     EaseCase{Ease::OutCubic, 0.5f, 0.875f}, EaseCase{Ease::OutBounce, 1, 1}));
 
 TEST_F(Tweens, EaseOutQuadByDefaultAndEndExactlyOnTheTarget) {
-  t.localScale = Vec3(0);
+  t.SetLocalScale(Vec3(0));
   int completed = 0;
   Tween::Scale(t, Vec3(2), 1).OnComplete([&] { ++completed; });
   Frames(30);
-  EXPECT_NEAR(t.localScale.x, 2 * 0.75f, 1e-3f);
+  EXPECT_NEAR(t.localScale().x, 2 * 0.75f, 1e-3f);
   Frames(29);
   EXPECT_EQ(completed, 0);
   Frames(1);
-  EXPECT_EQ(t.localScale, Vec3(2));
+  EXPECT_EQ(t.localScale(), Vec3(2));
   EXPECT_EQ(completed, 1);
   Frames(10);
   EXPECT_EQ(completed, 1);
@@ -61,29 +61,29 @@ TEST_F(Tweens, EaseOutQuadByDefaultAndEndExactlyOnTheTarget) {
 }
 
 TEST_F(Tweens, APopUpFromZeroIsZeroAtOnceAndOvershootsWithBackOut) {
-  t.localScale = Vec3(1);
+  t.SetLocalScale(Vec3(1));
   Tween::Scale(t, Vec3(1), 0.5f).From(Vec3(0)).SetEase(Ease::OutBack);
-  EXPECT_EQ(t.localScale, Vec3(0));
+  EXPECT_EQ(t.localScale(), Vec3(0));
   float largest = 0;
   for (int i = 0; i < 30; ++i) {
     engine.Frame(kFrame);
-    largest = std::max(largest, t.localScale.x);
+    largest = std::max(largest, t.localScale().x);
   }
   EXPECT_GT(largest, 1.09f);
-  EXPECT_EQ(t.localScale, Vec3(1));
+  EXPECT_EQ(t.localScale(), Vec3(1));
 }
 
 TEST_F(Tweens, ADelayHoldsTheStartAndTheStartValueIsReadWhenItBegins) {
   Tween::MoveY(t, 10, 0.5f).Delay(0.5f).SetEase(Ease::Linear);
   Frames(15);
-  t.localPosition = Vec3(1, 4, 0);  // moved while the tween waits
+  t.SetLocalPosition(Vec3(1, 4, 0));  // moved while the tween waits
   Frames(15);
-  EXPECT_NEAR(t.localPosition.y, 4, 1e-3f);
+  EXPECT_NEAR(t.localPosition().y, 4, 1e-3f);
   Frames(15);
-  EXPECT_NEAR(t.localPosition.y, 7, 0.05f);
-  EXPECT_FLOAT_EQ(t.localPosition.x, 1);
+  EXPECT_NEAR(t.localPosition().y, 7, 0.05f);
+  EXPECT_FLOAT_EQ(t.localPosition().x, 1);
   Frames(15);
-  EXPECT_FLOAT_EQ(t.localPosition.y, 10);
+  EXPECT_FLOAT_EQ(t.localPosition().y, 10);
 }
 
 TEST_F(Tweens, PausedGameHoldsScaledTweensButNotUnscaledOnes) {
@@ -117,7 +117,7 @@ TEST_F(Tweens, ADestroyedTargetEndsItsTweens) {
   EXPECT_EQ(engine.tweens().activeCount(), 1u);
   Frames(30);
   EXPECT_FALSE(completed);
-  EXPECT_EQ(t.localScale, Vec3(3));
+  EXPECT_EQ(t.localScale(), Vec3(3));
 }
 
 TEST_F(Tweens, OnCompleteMayStartTheNextTween) {
@@ -127,7 +127,7 @@ TEST_F(Tweens, OnCompleteMayStartTheNextTween) {
     });
   });
   Frames(31);
-  EXPECT_EQ(t.localScale, Vec3(0));
+  EXPECT_EQ(t.localScale(), Vec3(0));
   EXPECT_FALSE(notice.activeSelf());
 }
 
@@ -156,9 +156,9 @@ TEST_F(Tweens, ColoursAndValuesThroughGetterAndSetter) {
 
 TEST_F(Tweens, AZeroDurationJumpsOnTheNextFrame) {
   Tween::ScaleX(t, 4, 0);
-  EXPECT_FLOAT_EQ(t.localScale.x, 1);
+  EXPECT_FLOAT_EQ(t.localScale().x, 1);
   Frames(1);
-  EXPECT_FLOAT_EQ(t.localScale.x, 4);
+  EXPECT_FLOAT_EQ(t.localScale().x, 4);
 }
 
 }  // namespace

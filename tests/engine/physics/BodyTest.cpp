@@ -29,7 +29,7 @@ TEST_F(BodyTest, KinematicBodyGoesWhereItsTransformIsPut) {
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(lift.transform().position().y, 2) << "no gravity for kinematic bodies";
 
-  ball.transform().localPosition = {0, 2, 6};
+  ball.transform().SetLocalPosition({0, 2, 6});
   Frames(2);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 2, 0}, vec3::forward, hit));
@@ -42,7 +42,7 @@ TEST_F(BodyTest, MovingADynamicBodysTransformTeleportsIt) {
   Rigidbody& body = Body(Ball("Ball", {0, 10, 0}));
   Seconds(0.5f);
   float speed = body.velocity().y;
-  body.transform().localPosition = {5, 20, 0};
+  body.transform().SetLocalPosition({5, 20, 0});
   engine.Frame(0.02f);  // the next step takes it up
   EXPECT_NEAR(body.position().x, 5, 1e-4f);
   EXPECT_NEAR(body.position().y, 20, 0.2f);
@@ -86,7 +86,7 @@ TEST_F(BodyTest, ABodyPutSomewhereByItsTransformMeetsWhatIsThereAtTheNextStep) {
     movers.push_back(&ball.transform());
   }
   Seconds(3);  // still for longer than a body takes to fall asleep
-  for (Transform* t : movers) t->localPosition.z = 10;
+  for (Transform* t : movers) t->SetLocalPosition({t->localPosition().x, t->localPosition().y, 10});
   engine.Frame(0.02f);
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].what);
@@ -126,7 +126,7 @@ TEST_F(BodyTest, SwitchingToKinematicAndBackKeepsItsPlace) {
   Rigidbody& player = Body(Box("Player", {0, 0.5f, 0}));
   Seconds(0.5f);
   player.isKinematic = true;  // climbing: moved by hand
-  player.transform().localPosition = {0, 3, 0};
+  player.transform().SetLocalPosition({0, 3, 0});
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(player.transform().position().y, 3);
   player.isKinematic = false;
@@ -191,7 +191,7 @@ TEST_F(BodyTest, AnUprightBodyWithItsOnePartOffItsOriginKeepsToItsFrame) {
        {5, 0, 0}},
       {"its part moved within it",
        [&] {
-         hitbox.transform().localPosition = {0, 0, -0.5f};
+         hitbox.transform().SetLocalPosition({0, 0, -0.5f});
        },
        {5, 0, 0}},
       {"moved while kinematic",
@@ -276,7 +276,7 @@ TEST_F(BodyTest, SleepingBodyIsShovedByAStaticColliderMovedIntoIt) {
   BoxCollider& door = Box("Door", {2, 1, 0}, {1, 2, 2});
   Seconds(4);
   ASSERT_TRUE(crate.IsSleeping());
-  door.transform().localPosition = {0.8f, 1, 0};  // swung 0.2 into the crate
+  door.transform().SetLocalPosition({0.8f, 1, 0});  // swung 0.2 into the crate
   Seconds(0.5f);
   EXPECT_LT(crate.transform().position().x, -0.1f);
 }

@@ -38,7 +38,7 @@ TEST_F(ContactTest, FallingBoxEntersOnceWithANormalUpStaysAndExitsWhenLifted) {
   EXPECT_NEAR(floorSeen->collisions.at(0).contacts.at(0).normal.y, -1.0f, 1e-3f);
 
   body.isKinematic = true;  // lifted by hand
-  crate.transform().localPosition = {0, 5, 0};
+  crate.transform().SetLocalPosition({0, 5, 0});
   Frames(3);
   EXPECT_EQ(seen->calls.back(), "exit Floor");
   EXPECT_EQ(floorSeen->calls.back(), "exit Crate");
@@ -86,10 +86,10 @@ TEST_F(ContactTest, AStillTriggerMovedOntoASleepingBodySeesItEnterAndLeave) {
   zone.isTrigger = true;
   auto* seen = zone.gameObject().AddComponent<Recorder>();
   Seconds(3);  // longer than the crate takes to fall asleep
-  zone.transform().localPosition = {0, 1, 0};
+  zone.transform().SetLocalPosition({0, 1, 0});
   Frames(2);
   EXPECT_EQ(seen->Count("trigger enter Crate"), 1);
-  zone.transform().localPosition = {-10, 1, 0};
+  zone.transform().SetLocalPosition({-10, 1, 0});
   Frames(2);
   EXPECT_EQ(seen->Count("trigger exit Crate"), 1);
 }
@@ -123,7 +123,7 @@ TEST_F(ContactTest, TriggerCarriedByAKinematicBodyFindsStaticWalls) {
   player.AddComponent<CapsuleCollider>();
   auto* playerSeen = player.AddComponent<Recorder>();
   GameObject& zone = scene().CreateObject("ClimbZone", &player.transform());
-  zone.transform().localPosition = {0, 0, 0.6f};
+  zone.transform().SetLocalPosition({0, 0, 0.6f});
   auto* trigger = zone.AddComponent<SphereCollider>();
   trigger->isTrigger = true;
   trigger->radius = 0.3f;
@@ -133,7 +133,7 @@ TEST_F(ContactTest, TriggerCarriedByAKinematicBodyFindsStaticWalls) {
 
   Frames(3);
   EXPECT_TRUE(zoneSeen->calls.empty());
-  player.transform().localPosition = {0, 1, 1.8f};  // the zone reaches z 2.7, into the wall
+  player.transform().SetLocalPosition({0, 1, 1.8f});  // the zone reaches z 2.7, into the wall
   Frames(3);
   EXPECT_EQ(zoneSeen->calls, (std::vector<std::string>{"trigger enter Wall", "trigger stay Wall"}));
   EXPECT_EQ(playerSeen->Count("trigger enter Wall"), 1) << "the body's object hears too";
@@ -277,7 +277,7 @@ TEST_F(ContactTest, ChildCollidersBelongToTheBodyAndItsObjectHearsOfThem) {
   auto* body = zombie.AddComponent<Rigidbody>();
   auto* seen = zombie.AddComponent<Recorder>();
   GameObject& legs = scene().CreateObject("Legs", &zombie.transform());
-  legs.transform().localPosition = {0, -1, 0};
+  legs.transform().SetLocalPosition({0, -1, 0});
   auto* legBox = legs.AddComponent<BoxCollider>();
   auto* legSeen = legs.AddComponent<Recorder>();
   EXPECT_EQ(legBox->attachedRigidbody(), body);
@@ -309,7 +309,7 @@ TEST_F(ContactTest, PartsAddedAndMovedBetweenStepsJoinTheBody) {
   for (int i = 0; i < 3; ++i) {
     GameObject& wheel = scene().CreateObject("Wheel", &cart.transform());
     auto* ball = wheel.AddComponent<SphereCollider>();
-    wheel.transform().localPosition = {i - 1.0f, -0.5f, 0};  // moved after it joined
+    wheel.transform().SetLocalPosition({i - 1.0f, -0.5f, 0});  // moved after it joined
     EXPECT_NEAR(ball->bounds().center.y, 3.0f, 0.6f);
   }
   Seconds(2);
@@ -341,7 +341,7 @@ TEST_F(ContactTest, AListenerAddedWhileInContactHearsStayThenExit) {
     auto* seen = scene().Find(test.listener)->AddComponent<Recorder>();
     Frames(6);
     body.isKinematic = true;
-    crate.transform().localPosition = {0, 5, 0};
+    crate.transform().SetLocalPosition({0, 5, 0});
     Frames(3);
     EXPECT_EQ(seen->calls, test.calls);
     Destroy(floor.gameObject());

@@ -52,7 +52,7 @@ class PhysicsTest : public ::testing::Test {
 
   GameObject& Object(const std::string& name, const Vec3& position, int layer = 0) {
     GameObject& o = scene().CreateObject(name);
-    o.transform().localPosition = position;
+    o.transform().SetLocalPosition(position);
     o.layer = layer;
     return o;
   }

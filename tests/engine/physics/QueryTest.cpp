@@ -209,7 +209,7 @@ TEST_F(QueryTest, OverlapSphereFindsShapesByTheirSurfaceNotTheirCentre) {
 TEST_F(QueryTest, ScaleCentreAndTurnShapeTheCollider) {
   BoxCollider& box = Box("Slab", {0, 0, 10});
   box.center = {0, 0, -1};  // in the object's own axes, before its scale
-  box.transform().localScale = {1, 1, 3};
+  box.transform().SetLocalScale({1, 1, 3});
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Vec3(0), vec3::forward, hit));
   EXPECT_NEAR(hit.distance, 10 - 3 - 1.5f, 1e-3f);
@@ -218,7 +218,7 @@ TEST_F(QueryTest, ScaleCentreAndTurnShapeTheCollider) {
   EXPECT_NEAR(box.ClosestPoint({0, 0, 0}).z, 5.5f, 1e-3f);
 
   // Turned a quarter about Y, its length lies along X; the queries see it after a step.
-  box.transform().localRotation = Euler(0, 90, 0);
+  box.transform().SetLocalRotation(Euler(0, 90, 0));
   Frames(2);
   // Its centre swings to x -3, so the slab spans x -4.5 to -1.5.
   ASSERT_TRUE(Physics::Raycast({-10, 0, 10}, vec3::right, hit));
@@ -232,7 +232,7 @@ TEST_F(QueryTest, ClosestPointLiesOnEachShape) {
   pill->radius = 0.5f;
   pill->height = 3;
   BoxCollider& crate = Box("Crate", {0, 0, 10}, {2, 2, 2});
-  crate.transform().localRotation = Euler(0, 45, 0);
+  crate.transform().SetLocalRotation(Euler(0, 45, 0));
   struct Case {
     Collider* shape;
     Vec3 from, expected;
@@ -258,7 +258,7 @@ TEST_F(QueryTest, ClosestPointLiesOnEachShape) {
 TEST_F(QueryTest, MeshColliderIsHitOnItsTriangles) {
   auto* ground = Object("Ground", {0, 1, 0}).AddComponent<MeshCollider>();
   ground->SetPlane(4);
-  ground->transform().localScale = {2, 1, 2};
+  ground->transform().SetLocalScale({2, 1, 2});
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({3.5f, 5, 0}, vec3::down, hit));
   EXPECT_EQ(hit.collider, ground);
@@ -297,7 +297,7 @@ TEST_F(QueryTest, LayerAndParentChangesAreTakenUpAtTheNextStep) {
   crate.transform().SetParent(&cart.transform());
   Frames(2);
   EXPECT_EQ(crate.attachedRigidbody(), body);
-  cart.transform().localPosition = {5, 0, 2};
+  cart.transform().SetLocalPosition({5, 0, 2});
   Frames(2);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, vec3::forward, hit, 10, 1 << 6));
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "carried 2 further along";
@@ -320,16 +320,16 @@ TEST_F(QueryTest, EveryMoveAlongTheTransformsAboveAColliderIsTakenUp) {
       {"nothing", [](Chain&) {}, {0, 0, 5}, {20, 0, 2}},
       {"grandparent moved",
        [](Chain& c) {
-         c.grand->localPosition = {3, 0, 0};
+         c.grand->SetLocalPosition({3, 0, 0});
        },
        {3, 0, 5},
        {20, 0, 2}},
       {"parent turned",
-       [](Chain& c) { c.parent->localRotation = Euler(0, 90, 0); },
+       [](Chain& c) { c.parent->SetLocalRotation(Euler(0, 90, 0)); },
        {5, 0, 0},
        {20, 0, 2}},
       {"grandparent scaled",
-       [](Chain& c) { c.grand->localScale = Vec3(2); },
+       [](Chain& c) { c.grand->SetLocalScale(Vec3(2)); },
        {0, 0, 10},
        {20, 0, 2}},
       {"parent put under another",
@@ -344,18 +344,18 @@ TEST_F(QueryTest, EveryMoveAlongTheTransformsAboveAColliderIsTakenUp) {
        {20, 0, 2}},
       {"cart gone far",
        [](Chain& c) {
-         c.cart->localPosition = {5000, 0, 0};
+         c.cart->SetLocalPosition({5000, 0, 0});
        },
        {0, 0, 5},
        {5000, 0, 2}},
       {"cart turned",
-       [](Chain& c) { c.cart->localRotation = Euler(0, 90, 0); },
+       [](Chain& c) { c.cart->SetLocalRotation(Euler(0, 90, 0)); },
        {0, 0, 5},
        {22, 0, 0}},
-      {"cart scaled", [](Chain& c) { c.cart->localScale = Vec3(2); }, {0, 0, 5}, {20, 0, 4}},
+      {"cart scaled", [](Chain& c) { c.cart->SetLocalScale(Vec3(2)); }, {0, 0, 5}, {20, 0, 4}},
       {"part moved on the cart",
        [](Chain& c) {
-         c.arm->localPosition = {1, 0, 2};
+         c.arm->SetLocalPosition({1, 0, 2});
        },
        {0, 0, 5},
        {21, 0, 2}},
@@ -367,12 +367,12 @@ TEST_F(QueryTest, EveryMoveAlongTheTransformsAboveAColliderIsTakenUp) {
     c.other = &Object("Other", {0, 4, 0}).transform();
     c.parent = &scene().CreateObject("Parent", c.grand).transform();
     c.box = scene().CreateObject("Box", c.parent).AddComponent<BoxCollider>();
-    c.box->transform().localPosition = {0, 0, 5};
+    c.box->transform().SetLocalPosition({0, 0, 5});
     c.cart = &Object("Cart", {20, 0, 0}).transform();
     c.cart->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
     c.part = scene().CreateObject("Arm", c.cart).AddComponent<BoxCollider>();
     c.arm = &c.part->transform();
-    c.arm->localPosition = {0, 0, 2};
+    c.arm->SetLocalPosition({0, 0, 2});
     Frames(2);
     k.change(c);
     Frames(2);

@@ -24,7 +24,7 @@ class TerrainColliderTest : public PhysicsTest {
  protected:
   TerrainCollider& Field(const Vec3& corner, const Vec3& scale = Vec3(1)) {
     GameObject& o = Object("Field", corner);
-    o.transform().localScale = scale;
+    o.transform().SetLocalScale(scale);
     auto* field = o.AddComponent<TerrainCollider>();
     field->SetHeights(21, 21, {20, 20}, Hill(21, 1));
     return *field;

@@ -28,7 +28,7 @@ TEST_F(CameraView, MainIsTheFirstEnabledTaggedCameraElseTheFirst) {
 TEST_F(CameraView, ScreenPointsOfAWorldSeenFromAbove) {
   Camera& cam = AddCamera("Cam", "MainCamera");
   cam.fieldOfView = 90;
-  cam.transform().localPosition = {0, 10, 0};
+  cam.transform().SetLocalPosition({0, 10, 0});
   cam.transform().SetEulerAngles({90, 0, 0});  // looking straight down, +Z is up on screen
 
   struct Case {
@@ -75,7 +75,7 @@ TEST_F(CameraView, ProjectionFollowsFieldOfViewAndScreen) {
 
 TEST_F(CameraView, ShakeMovesTheViewNotTheTransform) {
   Camera& cam = AddCamera("Cam", "MainCamera");
-  cam.transform().localPosition = {1, 2, 3};
+  cam.transform().SetLocalPosition({1, 2, 3});
   CameraShake& shake = engine.System<CameraShake>();
   shake.ShakeOnce(2.0f, 10.0f, 0.1f, 0.5f);
   float largest = 0;

@@ -25,14 +25,14 @@ class Batching : public RenderWorld {
     GameObject& cam = engine.scene().CreateObject("Camera");
     cam.tag = "MainCamera";
     camera = cam.AddComponent<Camera>();
-    cam.transform().localPosition = {0, 20, -40};
+    cam.transform().SetLocalPosition({0, 20, -40});
     cam.transform().SetEulerAngles({20, 0, 0});
   }
 
   // A field of crates in front of the camera (40 to a row).
   GameObject& Crate(int i, Material* material, PrimitiveType shape = PrimitiveType::Box) {
     GameObject& o = engine.scene().CreateObject("Crate");
-    o.transform().localPosition = {float(i % 40) - 20, 0, float(i / 40)};
+    o.transform().SetLocalPosition({float(i % 40) - 20, 0, float(i / 40)});
     o.AddComponent<MeshFilter>()->primitive = shape;
     o.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     return o;
@@ -74,11 +74,11 @@ TEST_F(Batching, BlendedThingsDrawAfterOpaqueFarthestFirst) {
   Material wood;
   GameObject& nearPane = Crate(0, &glass);
   GameObject& farPane = Crate(1, &glass);
-  farPane.transform().localPosition = {0, 0, 30};
-  nearPane.transform().localPosition = {0, 0, 5};
+  farPane.transform().SetLocalPosition({0, 0, 30});
+  nearPane.transform().SetLocalPosition({0, 0, 5});
   Crate(2, &wood);
   GameObject& sparks = engine.scene().CreateObject("Sparks");
-  sparks.transform().localPosition = {0, 0, 60};
+  sparks.transform().SetLocalPosition({0, 0, 60});
   auto* burst = sparks.AddComponent<ParticleBurst>();
   burst->Play();
   list.Build(*camera);
@@ -91,8 +91,8 @@ TEST_F(Batching, BlendedThingsDrawAfterOpaqueFarthestFirst) {
 
 TEST_F(Batching, WhatTheCameraCannotSeeIsLeftOut) {
   Material wood;
-  Crate(0, &wood).transform().localPosition = {0, 0, -100};  // behind
-  Crate(1, &wood).transform().localPosition = {500, 0, 10};  // far to the side
+  Crate(0, &wood).transform().SetLocalPosition({0, 0, -100});  // behind
+  Crate(1, &wood).transform().SetLocalPosition({500, 0, 10});  // far to the side
   Crate(2, &wood).layer = 5;
   camera->cullingMask = ~(1 << 5);
   GameObject& hidden = Crate(3, &wood);
@@ -127,7 +127,7 @@ TEST_F(Batching, TheLightsViewOfTheCameraAreaFindsTheCastersBehindTheCamera) {
   Material wood;
   Crate(0, &wood);
   // Behind the camera, out of its view, but near enough to throw its shadow into it.
-  Crate(1, &wood).transform().localPosition = {0, 0, -45};
+  Crate(1, &wood).transform().SetLocalPosition({0, 0, -45});
   Crate(2, &wood).GetComponent<MeshRenderer>()->castShadows = false;
   const Mat4 sun = ShadowMap::LightViewProjection(*camera, {0.3f, -1, 0.4f});
   list.Build(sun, camera->viewPosition(), camera->cullingMask);
@@ -143,7 +143,7 @@ TEST_F(Batching, TheLightsViewOfTheCameraAreaFindsTheCastersBehindTheCamera) {
 
 TEST_F(Batching, TheLightsSquareLiesAheadOfTheCameraAndMovesInWholeTexels) {
   Transform& o = camera->transform();
-  o.localPosition = {0, 0, 0};
+  o.SetLocalPosition({0, 0, 0});
   o.SetEulerAngles({30, 0, 0});
   const Vec3 sun(0.3f, -1, 0.4f);
   auto project = [&](Vec3 p) {
@@ -159,7 +159,7 @@ TEST_F(Batching, TheLightsSquareLiesAheadOfTheCameraAndMovesInWholeTexels) {
   // A small step of the camera leaves the ground where it was in the light's image, to the
   // texel.
   const Vec3 before = project({3, 0, 7});
-  o.localPosition = {0.001f, 0, 0};
+  o.SetLocalPosition({0.001f, 0, 0});
   const Vec3 after = project({3, 0, 7});
   const float texel = 2.0f / float(ShadowMap::kSize);
   EXPECT_NEAR(std::fmod(std::abs(after.x - before.x) + texel * 0.5f, texel), texel * 0.5f, 1e-4f);
@@ -171,7 +171,7 @@ TEST_F(Batching, TheLightsSquareFollowsTheShadowFocus) {
   const Vec3 sun(0.3f, -1, 0.4f);
   // The camera looks along +Z, so the square lies kFocusAhead ahead of the player.
   for (const Vec3 at : {Vec3(10, 0, 5), Vec3(-20, 3, 40)}) {
-    player.transform().localPosition = at;
+    player.transform().SetLocalPosition(at);
     const Vec4 c = ShadowMap::LightViewProjection(*camera, sun) *
                    Vec4(at + Vec3(0, 0, ShadowMap::kFocusAhead), 1);
     EXPECT_LT(glm::length(Vec2(c) / c.w), 0.05f) << "the player at " << at.x << ", " << at.z;
@@ -182,7 +182,7 @@ TEST_F(Batching, CharactersOfOneShapeAreOneSkinnedCallWithTheirOwnBones) {
   // Six of one kind, four of another, all different in pose.
   for (int i = 0; i < 10; ++i) {
     GameObject& o = engine.scene().CreateObject("Zombie");
-    o.transform().localPosition = {float(i) * 2 - 10, 0, 0};
+    o.transform().SetLocalPosition({float(i) * 2 - 10, 0, 0});
     auto* rig = o.AddComponent<CharacterRig>();
     rig->SetPose("run", float(i) * 0.1f);
     if (i >= 6) rig->build = 1.4f;
@@ -211,8 +211,8 @@ TEST_F(Batching, ShadowCastersLeaveOutWhatThrowsNoShadowIntoTheView) {
   // A wall off to the left, out of the camera's view: only a low sun from the left throws
   // its shadow in.
   Transform& wall = Crate(1, &wood).transform();
-  wall.localPosition = {-80, 5, 10};
-  wall.localScale = {1, 10, 20};
+  wall.SetLocalPosition({-80, 5, 10});
+  wall.SetLocalScale({1, 10, 20});
   struct Case {
     Vec3 sun;
     size_t casters;
@@ -232,7 +232,7 @@ TEST_F(Batching, TrailsNeedTwoPoints) {
   Frames(1);
   list.Build(*camera);
   EXPECT_EQ(list.drawCallCount(), 0u);
-  bullet.transform().localPosition = {0, 0, 1};
+  bullet.transform().SetLocalPosition({0, 0, 1});
   Frames(1);
   list.Build(*camera);
   EXPECT_EQ(list.drawCallCount(), 1u);
@@ -250,13 +250,13 @@ TEST_F(Batching, TextsOutsideACanvasAreLabelsInTheWorld) {
   GameObject& panel = engine.scene().CreateObject("Panel", &hud.transform());
   text("Score", &panel.transform()).AddComponent<RectTransform>();
   GameObject& hit = text("Hit");
-  hit.transform().localPosition = {1, 2, 3};
+  hit.transform().SetLocalPosition({1, 2, 3});
   text("Off").SetActive(false);
   text("Disabled").GetComponent<Text>()->SetEnabled(false);
   text("Blank").GetComponent<Text>()->text.clear();
   GameObject& zombie = engine.scene().CreateObject("Zombie");
   GameObject& tag = text("Tag", &zombie.transform());
-  zombie.transform().localScale = Vec3(2);
+  zombie.transform().SetLocalScale(Vec3(2));
 
   list.Build(*camera);
   std::vector<const Text*> labels;

@@ -12,7 +12,7 @@ using Effects = RenderWorld;
 
 TEST_F(Effects, BurstFliesFadesAndIsGone) {
   GameObject& dust = engine.scene().CreateObject("Dust");
-  dust.transform().localPosition = {0, 1, 0};
+  dust.transform().SetLocalPosition({0, 1, 0});
   auto* burst = dust.AddComponent<ParticleBurst>();
   burst->count = 30;
   burst->lifetime = 0.5f;
@@ -83,7 +83,7 @@ TEST_F(Effects, TrailPointsAgeNarrowAndExpire) {
   trail->startWidth = 0.2f;
   trail->endWidth = 0;
   for (int i = 0; i < 10; ++i) {
-    bullet.transform().localPosition = {0, 0, float(i)};
+    bullet.transform().SetLocalPosition({0, 0, float(i)});
     Frames(1);
   }
   ASSERT_GE(trail->positionCount(), 2);

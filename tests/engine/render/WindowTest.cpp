@@ -226,7 +226,7 @@ TEST_F(OnScreen, TheQualitySettingsCastShadowsAndScaleTheWorldsImage) {
 
   // The slab's shadow, seen from the side.
   auto* camera = engine.scene().Find("Camera");
-  camera->transform().localPosition = {0, 4, -9};
+  camera->transform().SetLocalPosition({0, 4, -9});
   camera->transform().SetEulerAngles({25, 0, 0});
   quality.shadows = false;
   engine.Frame(1 / 60.f);
@@ -356,8 +356,8 @@ TEST_F(OnScreen, ATextInTheWorldIsALabelHiddenByWhatStandsBeforeIt) {
   EXPECT_NEAR(look().brightest, 128, 6) << "half alpha over the black sky";
 
   GameObject& wall = engine.scene().CreateObject("Wall");
-  wall.transform().localPosition = {0, 0, -2};
-  wall.transform().localScale = {4, 4, 0.1f};
+  wall.transform().SetLocalPosition({0, 0, -2});
+  wall.transform().SetLocalScale({4, 4, 0.1f});
   wall.AddComponent<MeshFilter>()->primitive = PrimitiveType::Box;
   wall.AddComponent<MeshRenderer>();
   text->color = Color(1, 1, 0, 1);

@@ -73,7 +73,7 @@ TEST_F(DragIconTest, ALiftedIconRidesAboveTheListsAtItsSizeAndLetsTheDropThrough
   EXPECT_EQ(icon->size(), Vec2(120, 120)) << "the size it had in its slot";
   EXPECT_NEAR(glm::distance(IconCentre(), Vec2(1360, 560)), 0, 1) << "under the finger";
   ui.Frame(30);
-  EXPECT_NEAR(icon->transform().localScale.x, 1.5f, 1e-4f);
+  EXPECT_NEAR(icon->transform().localScale().x, 1.5f, 1e-4f);
   EXPECT_FALSE(icon->GetComponent<CanvasGroup>()->blocksRaycasts);
   EXPECT_EQ(EventSystem::Current()->RaycastAt({1360, 560}), &target->gameObject());
 
@@ -97,7 +97,7 @@ TEST_F(DragIconTest, AnIconDroppedAnywhereFliesBackToItsPlaceInTheSlot) {
   EXPECT_GT(midway, 1) << "flying, not jumping";
   ui.Frame(30);  // some 500 px: 0.4 s
   EXPECT_NEAR(glm::distance(IconCentre(), home), 0, 0.01f);
-  EXPECT_NEAR(icon->transform().localScale.x, 1, 1e-4f);
+  EXPECT_NEAR(icon->transform().localScale().x, 1, 1e-4f);
   EXPECT_EQ(icon->size(), Vec2(120, 120)) << "anchored to its slot again";
   EXPECT_TRUE(icon->GetComponent<CanvasGroup>()->blocksRaycasts);
   EXPECT_EQ(EventSystem::Current()->RaycastAt(home), &icon->gameObject());

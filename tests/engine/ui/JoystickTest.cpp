@@ -18,7 +18,7 @@ class JoystickTest : public ::testing::Test {
     joystick->handle = handle;
     ui.Frame();
   }
-  Vec2 HandleLocal() const { return Vec2(handle->transform().localPosition); }
+  Vec2 HandleLocal() const { return Vec2(handle->transform().localPosition()); }
 
   UiWorld ui;
   RectTransform* handle = nullptr;

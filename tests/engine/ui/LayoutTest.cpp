@@ -118,7 +118,7 @@ TEST(RectLayout, AnElementIsInPlaceWhenItsCreationCallsRun) {
 TEST(RectLayout, ScaleShrinksTheRectangleAroundThePivot) {
   UiWorld ui;
   RectTransform& popup = ui.Element("Popup", {0, 0}, {200, 100});
-  popup.transform().localScale = Vec3(0.5f);
+  popup.transform().SetLocalScale(Vec3(0.5f));
   ExpectRect(popup.GetScreenRect(), {910, 515}, {100, 50});
 }
 

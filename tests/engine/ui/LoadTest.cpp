@@ -94,7 +94,7 @@ TEST(UiLoading, AuthoredScreensLoadAndWork) {
   input.BeginTouch(1, {300 + 200, 300});
   engine.Frame(1 / 60.f);
   EXPECT_EQ(joystick->Direction(), Vec2(1, 0));
-  EXPECT_EQ(Vec2(scene.Find("Canvas/Joystick/Handle")->transform().localPosition), Vec2(50, 0));
+  EXPECT_EQ(Vec2(scene.Find("Canvas/Joystick/Handle")->transform().localPosition()), Vec2(50, 0));
 
   RectTransform* rows = scene.Find("Canvas/List/Rows")->GetComponent<RectTransform>();
   EXPECT_EQ(rows->size(), Vec2(300, 2 + 50 + 4 + 50 + 2));

@@ -33,7 +33,7 @@ class ModalScreenTest : public ::testing::Test {
     screen->ui = &shown.gameObject();
     return screen;
   }
-  float Scale(ModalScreen* s) { return s->ui->transform().localScale.x; }
+  float Scale(ModalScreen* s) { return s->ui->transform().localScale().x; }
   void PressBack() {
     ui.input.SetKey(KeyCode::Escape, true);
     ui.Frame();

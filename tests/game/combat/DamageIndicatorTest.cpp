@@ -64,7 +64,7 @@ TEST_F(DamageIndicatorTest, DriftsGrowsFadesAndGoes) {
   EXPECT_NEAR(number.timer, 17 / 60.f, 1e-4f);
   EXPECT_EQ(number.text->color, full);
   const float s = std::sin(number.timer / 0.6f);
-  EXPECT_NEAR(number.transform().localScale.x, s, 1e-4f);
+  EXPECT_NEAR(number.transform().localScale().x, s, 1e-4f);
   EXPECT_LT(Distance(number.transform().position(), number.iniPos + drift * s), 1e-4f);
 
   Frames(10);  // fading from 0.3 s on
@@ -73,7 +73,7 @@ TEST_F(DamageIndicatorTest, DriftsGrowsFadesAndGoes) {
 
   Frames(8);  // about 0.6 s: as far and as big as it gets
   ASSERT_TRUE(alive);
-  EXPECT_NEAR(number.transform().localScale.x, std::sin(1.0f), 0.02f);
+  EXPECT_NEAR(number.transform().localScale().x, std::sin(1.0f), 0.02f);
   EXPECT_NEAR(glm::length(number.transform().position() - number.iniPos),
               glm::length(drift) * std::sin(number.timer / 0.6f), 1e-3f);
   EXPECT_LT(number.text->color.a, 0.1f);

@@ -33,7 +33,7 @@ class RangeWeaponTest : public ArmedWorld {
     gun->BulletSpeed = 30;
     barrel.SetActive(true);
     WeaponAt("Rifle").Select();
-    barrel.transform().localScale = Vec3(8);  // held models are authored large
+    barrel.transform().SetLocalScale(Vec3(8));  // held models are authored large
     inventory->ammo[Weapon::WeaponType::RIFLE] = 10;
     Ready();
   }
@@ -135,7 +135,7 @@ TEST_F(RangeWeaponTest, AShownModelHoldsFire0_25sAndALoweredOne1_1sBeyondShootDe
   barrel.SetActive(false);
   barrel.SetActive(true);
   EXPECT_NEAR(gun->LastShootTime, Now() + 0.25, 1e-3);
-  barrel.transform().localScale = Vec3(0);
+  barrel.transform().SetLocalScale(Vec3(0));
   Frame();
   EXPECT_NEAR(gun->LastShootTime, Now() + 1.1, 1e-3);
 }
@@ -155,7 +155,7 @@ TEST_P(AimGate, PitchAndScaleGates) {
   Zombie& z = Place({0, 0, 8});
   AimAt(z);
   GameObject& barrel = Find("Player/graphics/Hand/Barrel");
-  barrel.transform().localScale = Vec3(g.scale);
+  barrel.transform().SetLocalScale(Vec3(g.scale));
   barrel.transform().SetLocalEulerAngles(Vec3(g.pitch, 0, 0));
   if (g.volley)
     gun->ShootMultiple(1);

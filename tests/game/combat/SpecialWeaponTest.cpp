@@ -117,12 +117,12 @@ TEST_F(SpecialWeaponTest, TheReloadShadeEmptiesOverTheCooldown) {
   Transform& shade = Find("Canvas/Special Group/Frame/Reload").transform();
   player->UseSpecial();
   Frame();
-  EXPECT_NEAR(shade.localScale.y, 1, 0.05);
+  EXPECT_NEAR(shade.localScale().y, 1, 0.05);
   Run(kCooldown / 2);
-  EXPECT_NEAR(shade.localScale.y, 0.5, 0.1);
+  EXPECT_NEAR(shade.localScale().y, 0.5, 0.1);
   Run(kCooldown / 2 + 0.05);
-  EXPECT_EQ(shade.localScale.y, 0);
-  EXPECT_EQ(shade.localScale.x, 1) << "only its height runs down";
+  EXPECT_EQ(shade.localScale().y, 0);
+  EXPECT_EQ(shade.localScale().x, 1) << "only its height runs down";
 }
 
 TEST_F(SpecialWeaponTest, ASpecialWithNoUnitLeftThrowsNothing) {
@@ -181,7 +181,7 @@ TEST_F(SpecialWeaponTest, TheBlastDealsDamageAndTheRangedBonusOncePerColliderInI
   GameObject& extra = engine.scene().CreateObject("Second Hitbox");
   extra.layer = 6;
   extra.transform().SetParent(&twoColliders.transform(), false);
-  extra.transform().localPosition = Vec3(0, 1, 0);
+  extra.transform().SetLocalPosition(Vec3(0, 1, 0));
   extra.AddComponent<CapsuleCollider>();
   Physics::SyncTransforms();
 

@@ -121,14 +121,14 @@ TEST_F(WeaponManagerTest, ARangedWeaponWithoutRoundsOnlyPopsTheNoticeOnce) {
   EXPECT_TRUE(Find("Canvas/Out Of Ammo").activeSelf()) << "selected empty: the notice pops";
 
   Run(1);
-  EXPECT_EQ(notice.localScale, Vec3(1));
+  EXPECT_EQ(notice.localScale(), Vec3(1));
   rifle.Attack();
   Frame();
-  EXPECT_EQ(notice.localScale, Vec3(1)) << "a notice that shows is not restarted";
+  EXPECT_EQ(notice.localScale(), Vec3(1)) << "a notice that shows is not restarted";
   EXPECT_EQ(shots, 0);
 
   inventory->Add(Asset("items/rifle_rounds.json"), 1);
-  EXPECT_EQ(notice.localScale, Vec3(0)) << "rounds of the held kind hide the notice";
+  EXPECT_EQ(notice.localScale(), Vec3(0)) << "rounds of the held kind hide the notice";
   rifle.Attack();
   EXPECT_EQ(shots, 1);
   EXPECT_EQ(AmmoText().text, "x1") << "this shot held its round back";
@@ -140,7 +140,7 @@ TEST_F(WeaponManagerTest, AMeleeAttackNeverLooksAtAmmunition) {
   machete.onAttack.AddListener([&] { ++swings; });
   machete.Attack();
   EXPECT_EQ(swings, 1);
-  EXPECT_EQ(Find("Canvas/Out Of Ammo").transform().localScale, Vec3(0));
+  EXPECT_EQ(Find("Canvas/Out Of Ammo").transform().localScale(), Vec3(0));
 }
 
 TEST_F(WeaponManagerTest, AnItemWithNoPlaceInTheTablesIsNamedWithItsField) {

@@ -231,7 +231,7 @@ TEST_F(ShopTest, ADropOnTheWrongTargetDoesNothingButFlyBack) {
   EXPECT_NEAR(glm::distance(Centre(*Owned(0).icon), ownedHome), 0, 0.5f);
   for (Image* hint : {screen->purchaseArrow.Get(), screen->sellArrow.Get()}) {
     EXPECT_NEAR(hint->color.a, 20 / 255.0f, 1e-3f) << "the hints go dim";
-    EXPECT_NEAR(hint->transform().localScale.x, 1, 1e-4f);
+    EXPECT_NEAR(hint->transform().localScale().x, 1, 1e-4f);
   }
 }
 

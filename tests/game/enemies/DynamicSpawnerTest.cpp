@@ -153,8 +153,8 @@ TEST_F(DynamicSpawnerTest, AtDaybreakTheOldestShrinkAwayOneAFrame) {
   ASSERT_EQ(spawner.zombies.size(), 1u);
   EXPECT_EQ(spawner.zombies[0], spawned[2]);
   Run(0.25);
-  EXPECT_LT(spawned[0]->transform().localScale.x, 0.6f);
-  EXPECT_FLOAT_EQ(spawned[2]->transform().localScale.x, 1);
+  EXPECT_LT(spawned[0]->transform().localScale().x, 0.6f);
+  EXPECT_FLOAT_EQ(spawned[2]->transform().localScale().x, 1);
   Run(0.3);
   EXPECT_FALSE(spawned[0]);
   EXPECT_FALSE(spawned[1]);
@@ -175,7 +175,7 @@ TEST_F(DynamicSpawnerTest, ZombiesKilledElsewhereLeaveTheListAndNoLivingOneIsRet
   ASSERT_EQ(spawner.zombies.size(), 1u);
   EXPECT_EQ(spawner.zombies[0], survivor);
   ASSERT_TRUE(survivor);
-  EXPECT_FLOAT_EQ(survivor->transform().localScale.x, 1) << "not shrinking";
+  EXPECT_FLOAT_EQ(survivor->transform().localScale().x, 1) << "not shrinking";
 }
 
 // Spawning goes on past the limit and the oldest makes way; a zombie just killed is on its
@@ -195,7 +195,7 @@ TEST_F(DynamicSpawnerTest, AKilledZombieFallsOutOfTheListAndStillPays) {
   }
   EXPECT_FALSE(oldest) << "retired";
   ASSERT_TRUE(killed);
-  EXPECT_FLOAT_EQ(killed->transform().localScale.x, 1) << "not shrinking";
+  EXPECT_FLOAT_EQ(killed->transform().localScale().x, 1) << "not shrinking";
   Run(3.7);
   EXPECT_FALSE(killed);
   EXPECT_EQ(kills, 1);

@@ -84,7 +84,7 @@ TEST_F(SpawnerTest, AtDaybreakTheSurplusIsDetachedAndShrinksAwayWithoutPaying) {
   Run(0.25);
   for (auto& z : watched) {
     ASSERT_TRUE(z);
-    EXPECT_LT(z->transform().localScale.x, 0.6f);
+    EXPECT_LT(z->transform().localScale().x, 0.6f);
   }
   Run(0.3);
   for (auto& z : watched) EXPECT_FALSE(z) << "gone half a second after the start";
@@ -137,7 +137,7 @@ TEST_F(SpawnerTest, AtDaybreakAZombieJustKilledIsNotRetiredAndPays) {
   EXPECT_EQ(Population(spawner), 1);
   ASSERT_TRUE(killed);
   EXPECT_EQ(killed->transform().parent(), &spawner.transform());
-  EXPECT_FLOAT_EQ(killed->transform().localScale.x, 1);
+  EXPECT_FLOAT_EQ(killed->transform().localScale().x, 1);
   Run(3.7);
   EXPECT_FALSE(killed);
   EXPECT_EQ(player->xp, 1) << "the common zombie's experience";

@@ -37,8 +37,8 @@ TEST_F(ZombieTest, DamageShowsANumberAndShortensTheBar) {
 
   base.GetDamage(2);
   EXPECT_FLOAT_EQ(base.GetHealth(), 3);
-  EXPECT_FLOAT_EQ(base.healthBar->localScale.x, 0.48f);
-  EXPECT_FLOAT_EQ(base.healthBar->localScale.y, 0.08f);
+  EXPECT_FLOAT_EQ(base.healthBar->localScale().x, 0.48f);
+  EXPECT_FLOAT_EQ(base.healthBar->localScale().y, 0.08f);
   std::vector<DamageIndicator*> numbers = Numbers();
   ASSERT_EQ(numbers.size(), 1u);
   EXPECT_EQ(numbers[0]->text->text, "2");

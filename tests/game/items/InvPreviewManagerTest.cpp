@@ -29,14 +29,14 @@ TEST_F(InvPreviewManagerTest, EachKindOfCardReadsAsThePlayerExpects) {
   EXPECT_EQ(item.title->text, "Picked up:");  // as the template has it
   EXPECT_EQ(item.name->text, "Medkit");
   EXPECT_EQ(item.icon->sprite, "item_medkit");
-  EXPECT_EQ(item.icon->transform().localScale, Vec3(1.0f));
+  EXPECT_EQ(item.icon->transform().localScale(), Vec3(1.0f));
   EXPECT_EQ(item.background->color, Color(0.25f, 0.55f, 1, 100 / 255.0f));  // rare
 
   InvPreviewItem& money = *cards->items[1];
   EXPECT_EQ(money.title->text, "Money earned:");
   EXPECT_EQ(money.name->text, "25$");
   EXPECT_EQ(money.icon->sprite, "item_cash");
-  EXPECT_FLOAT_EQ(money.icon->transform().localScale.x, 0.93f);
+  EXPECT_FLOAT_EQ(money.icon->transform().localScale().x, 0.93f);
 
   InvPreviewItem& xp = *cards->items[2];
   EXPECT_EQ(xp.title->text, "XP earned:");
@@ -44,9 +44,9 @@ TEST_F(InvPreviewManagerTest, EachKindOfCardReadsAsThePlayerExpects) {
   EXPECT_EQ(xp.icon->sprite, "item_xp");
 
   // They pop up from nothing to the template's size.
-  EXPECT_EQ(item.transform().localScale, Vec3(0.0f));
+  EXPECT_EQ(item.transform().localScale(), Vec3(0.0f));
   Seconds(0.5);
-  EXPECT_EQ(item.transform().localScale, Vec3(1.0f));
+  EXPECT_EQ(item.transform().localScale(), Vec3(1.0f));
   EXPECT_EQ(item.transform().parent(), cards->container.Get());
 }
 
@@ -60,7 +60,7 @@ TEST_F(InvPreviewManagerTest, AFifthCardPushesTheOldestOutAndEachGoesAfter4_5Sec
   EXPECT_EQ(std::find(cards->items.begin(), cards->items.end(), oldest), cards->items.end());
   Seconds(0.3);
   ASSERT_TRUE(oldest);
-  EXPECT_LT(oldest->transform().localScale.x, 1.0f);  // shrinking at once
+  EXPECT_LT(oldest->transform().localScale().x, 1.0f);  // shrinking at once
   Seconds(0.2);
   EXPECT_FALSE(oldest);
   EXPECT_EQ(Alive().size(), 4u);

@@ -167,12 +167,12 @@ TEST_F(InventoryScreenTest, AWeaponDroppedOnItsSlotIsHeldAndComesBackWhenTakenOf
   EXPECT_EQ(player->weapon.Get(), &WeaponAt("Sledgehammer"));
   EXPECT_EQ(Grid(), (std::vector<std::string>{"Medkit 1", "Machete"}))
       << "the hammer left the list, the machete came back to its end";
-  EXPECT_EQ(ui->weaponSlot->transform().localScale.x, 1.2f) << "shown as filled";
+  EXPECT_EQ(ui->weaponSlot->transform().localScale().x, 1.2f) << "shown as filled";
 
   ui->DeselectWeapon();
   EXPECT_EQ(player->weapon.Get(), &WeaponAt("Unarmed"));
   EXPECT_EQ(Grid(), (std::vector<std::string>{"Medkit 1", "Machete", "Sledgehammer"}));
-  EXPECT_EQ(ui->weaponSlot->transform().localScale.x, 1.0f);
+  EXPECT_EQ(ui->weaponSlot->transform().localScale().x, 1.0f);
 }
 
 TEST_F(InventoryScreenTest, ADropOfTheWrongKindChangesNothing) {
@@ -201,10 +201,10 @@ TEST_F(InventoryScreenTest, ADropOfTheWrongKindChangesNothing) {
   DragSlotOnto(1, kArmorSlot);
   EXPECT_EQ(player->armorSet.Get(), Find("Player/Armor/Riot Gear").GetComponent<Armor>());
   EXPECT_EQ(Grid(), (std::vector<std::string>{"Sledgehammer"}));
-  EXPECT_EQ(ui->armorSlot->transform().localScale.x, 1.2f) << "shown as worn";
+  EXPECT_EQ(ui->armorSlot->transform().localScale().x, 1.2f) << "shown as worn";
   ui->DeselectArmor();
   EXPECT_EQ(Grid(), (std::vector<std::string>{"Sledgehammer", "Riot Gear"}));
-  EXPECT_EQ(ui->armorSlot->transform().localScale.x, 1.0f);
+  EXPECT_EQ(ui->armorSlot->transform().localScale().x, 1.0f);
 }
 
 TEST_F(InventoryScreenTest, ThrownOutAmmunitionIsOnePickupCarryingTheWholeKind) {
@@ -249,7 +249,7 @@ TEST_F(InventoryScreenTest, TheFiguresAndTheExperienceBar) {
     player->level = c.level;
     player->xp = c.xp;
     ui->UpdateUI();
-    EXPECT_FLOAT_EQ(ui->xpProgress->localScale.x, c.fraction);
+    EXPECT_FLOAT_EQ(ui->xpProgress->localScale().x, c.fraction);
     EXPECT_EQ(ui->xpCount->text, c.text);
   }
   player->money = 75;

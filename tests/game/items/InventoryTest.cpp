@@ -102,7 +102,7 @@ TEST_F(InventoryTest, OnlyAmmunitionOfTheHeldKindUpdatesTheCounter) {
   inventory->Add(Asset("items/rifle_ammo_box.json"), 90);
   EXPECT_EQ(AmmoText().text, "x90");
   EXPECT_TRUE(Find("Canvas/Ammo").activeSelf()) << "the counter is the label's grandparent";
-  EXPECT_EQ(Find("Canvas/Out Of Ammo").transform().localScale, Vec3(0));
+  EXPECT_EQ(Find("Canvas/Out Of Ammo").transform().localScale(), Vec3(0));
 }
 
 TEST_F(InventoryTest, SpecialsCountByIdWithTheFirstItemKeptAndCountsAddedAsTheyCome) {

@@ -84,23 +84,23 @@ TEST_F(ItemPickupTest, AStoryItemIsHeldFor0_8SecondsAndSteppingOutStartsAgain) {
   Transform& marker = story.billboard->transform();
   Transform& bar = story.pickIndicator->transform();
   Frame();
-  EXPECT_EQ(marker.localScale, Vec3(0.0f));  // hidden until the player comes
+  EXPECT_EQ(marker.localScale(), Vec3(0.0f));  // hidden until the player comes
 
   PlayerAt({0, 0.03f, 0});
-  Until([&] { return marker.localScale.x > 0; }, 0.1);
+  Until([&] { return marker.localScale().x > 0; }, 0.1);
   EXPECT_LE(story.picking, 0.025f);  // the contact that shows the marker fills nothing
   Seconds(0.72);                     // 0.9 of the bar
   EXPECT_NEAR(story.picking, 0.9f, 0.04f);
-  EXPECT_NEAR(bar.localScale.x, story.picking * 0.35f, 1e-5f);
+  EXPECT_NEAR(bar.localScale().x, story.picking * 0.35f, 1e-5f);
   EXPECT_EQ(inventory->currentlyPicking.Get(), &root);
 
   PlayerAt({0, 0.03f, 5});
   Seconds(0.1);
   EXPECT_FLOAT_EQ(story.picking, 0);
-  EXPECT_EQ(bar.localScale, Vec3(0, 0.35f, 1));
+  EXPECT_EQ(bar.localScale(), Vec3(0, 0.35f, 1));
   EXPECT_FALSE(inventory->currentlyPicking);
   Seconds(0.6);
-  EXPECT_EQ(marker.localScale, Vec3(0.0f));
+  EXPECT_EQ(marker.localScale(), Vec3(0.0f));
   EXPECT_EQ(Held(photo), 0);
 
   PlayerAt({0, 0.03f, 0});

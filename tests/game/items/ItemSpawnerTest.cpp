@@ -16,7 +16,7 @@ class ItemSpawnerTest : public PickupWorld {
     for (int i = 0; i < spots; ++i) {
       GameObject& spot = engine.scene().CreateObject("Spot");
       spot.transform().SetParent(&o.transform());
-      spot.transform().localPosition = Vec3(float(i), 0, 0);
+      spot.transform().SetLocalPosition(Vec3(float(i), 0, 0));
       spawner.locations.emplace_back(&spot.transform());
     }
     spawner.prefabs = {&engine.System<AssetDatabase>().LoadTemplate("pickup_scrap_metal")};
@@ -98,7 +98,7 @@ TEST_F(ItemSpawnerTest, NightfallBelowTheDayLimitShrinksTheSurplusAway) {
   for (auto& pickup : lying)
     if (pickup && !pickup->transform().parent()) {
       ++shrinking;
-      EXPECT_LT(pickup->transform().localScale.x, 1.0f);
+      EXPECT_LT(pickup->transform().localScale().x, 1.0f);
     }
   EXPECT_EQ(shrinking, 2);
   Seconds(0.3);

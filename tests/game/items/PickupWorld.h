@@ -69,7 +69,7 @@ class PickupWorld : public ::testing::Test {
   }
   GameObject& Place(const std::string& name, const Vec3& at) {
     GameObject& source = engine.System<AssetDatabase>().LoadTemplate(name);
-    return engine.scene().Instantiate(source, at, source.transform().localRotation);
+    return engine.scene().Instantiate(source, at, source.transform().localRotation());
   }
   void FillInventory() {
     auto& machete = Asset("items/machete.json");

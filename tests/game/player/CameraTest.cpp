@@ -292,14 +292,14 @@ TEST(CameraFollowTest, KeepsItsStartingOffsetAndClosesAShareOfTheGapEachStep) {
   engine::Scene& scene = engine.scene();
   engine::GameObject& target = scene.CreateObject("Target");
   engine::GameObject& bar = scene.CreateObject("Bar");
-  bar.transform().localPosition = {0, 2, 0};
+  bar.transform().SetLocalPosition({0, 2, 0});
   auto* follow = bar.AddComponent<CameraFollow>();
   follow->target = target.transform();
   follow->smoothSpeed = 0.5f;
   engine.Frame(0.02f);
   EXPECT_EQ(follow->offset, Vec3(0, 2, 0));
 
-  target.transform().localPosition = {8, 0, 0};
+  target.transform().SetLocalPosition({8, 0, 0});
   engine.Frame(0.02f);  // one physics step: half the way
   EXPECT_NEAR(bar.transform().position().x, 4, 1e-4f);
   support::StepFrames(engine, 40, 0.02f);
@@ -314,7 +314,7 @@ TEST(BillboardTest, FacesTheWayTheMainCameraFaces) {
   cam.AddComponent<engine::Camera>();
   cam.transform().SetEulerAngles({30, 120, 0});
   engine::GameObject& label = scene.CreateObject("Label");
-  label.transform().localPosition = {5, 1, 5};
+  label.transform().SetLocalPosition({5, 1, 5});
   label.AddComponent<Billboard>();
   engine.Frame(kFrame);
   EXPECT_NEAR(glm::distance(label.transform().forward(), cam.transform().forward()), 0, 1e-4f);

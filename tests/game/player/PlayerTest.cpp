@@ -48,7 +48,7 @@ class PlayerTest : public testing::Test {
   engine::GameObject& Ui(const char* name) {
     return *engine.scene().Find(std::string("Canvas/") + name);
   }
-  float Bar() { return Ui("Health Bar").transform().localScale.x; }
+  float Bar() { return Ui("Health Bar").transform().localScale().x; }
 
   engine::Engine engine;
   Player* player = nullptr;
@@ -98,14 +98,14 @@ TEST_F(PlayerTest, LevelUpHealsShowsTheButtonAndHidesTheNotice1_8SecondsLater) {
   EXPECT_EQ(player->upgrades->levelPoints, 1);
   EXPECT_TRUE(Ui("Level Up").activeSelf());
   EXPECT_TRUE(Ui("Level Up Button").activeSelf());
-  EXPECT_EQ(Ui("Level Up Button").transform().localScale, Vec3(0));
+  EXPECT_EQ(Ui("Level Up Button").transform().localScale(), Vec3(0));
   engine::Transform* spawned = player->transform().Find("Level Up Effect");
   ASSERT_NE(spawned, nullptr);
   EXPECT_EQ(spawned->position(), Vec3(3, 0, 4));
 
   RunUntil(start + 0.55);
-  EXPECT_NEAR(Ui("Level Up").transform().localScale.x, 1, 1e-4);
-  EXPECT_NEAR(Ui("Level Up Button").transform().localScale.y, 0.75, 1e-4);
+  EXPECT_NEAR(Ui("Level Up").transform().localScale().x, 1, 1e-4);
+  EXPECT_NEAR(Ui("Level Up Button").transform().localScale().y, 0.75, 1e-4);
   RunUntil(start + 1.78);
   EXPECT_TRUE(Ui("Level Up").activeSelf());
   RunUntil(start + 1.85);
@@ -246,11 +246,11 @@ TEST_F(PlayerTest, TooHighShownTwiceWithinItsTimeShowsOnce) {
   RunUntil(start + 1.0);
   player->ShowTooHigh();
   RunUntil(start + 1.2);
-  EXPECT_FLOAT_EQ(notice.transform().localScale.x, 1);  // not grown a second time
+  EXPECT_FLOAT_EQ(notice.transform().localScale().x, 1);  // not grown a second time
   RunUntil(start + 1.45);
-  EXPECT_FLOAT_EQ(notice.transform().localScale.x, 1);
+  EXPECT_FLOAT_EQ(notice.transform().localScale().x, 1);
   RunUntil(start + 1.9);
-  EXPECT_LT(notice.transform().localScale.x, 0.9f);  // shrinking since 1.5 s
+  EXPECT_LT(notice.transform().localScale().x, 0.9f);  // shrinking since 1.5 s
   RunUntil(start + 1.95);
   EXPECT_TRUE(notice.activeSelf());
   RunUntil(start + 2.05);

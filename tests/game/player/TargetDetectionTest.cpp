@@ -41,8 +41,8 @@ class TargetDetectionTest : public ArmedWorld {
     if (held && !controller->target) controller->target = controller->forwardObject;
     Frame();
   }
-  bool Raised() { return model->localPosition == WeaponAt("Machete").fightingPosition; }
-  bool Lowered() { return model->localPosition == WeaponAt("Machete").idlePosition; }
+  bool Raised() { return model->localPosition() == WeaponAt("Machete").fightingPosition; }
+  bool Lowered() { return model->localPosition() == WeaponAt("Machete").idlePosition; }
 
   Transform* model = nullptr;
 };
@@ -89,8 +89,8 @@ TEST_F(TargetDetectionTest, APoseChangeHoldsTheTargetFor0_9Seconds) {
 
 TEST_F(TargetDetectionTest, TheFireButtonAimsAheadAndRaisesAHiddenWeaponWithoutAHold) {
   Run(1);  // the weapon has grown to its scale
-  model->localScale = Vec3(0);
-  model->localPosition = WeaponAt("Machete").idlePosition;
+  model->SetLocalScale(Vec3(0));
+  model->SetLocalPosition(WeaponAt("Machete").idlePosition);
   controller->toTargetChange = 0;
   FireFrame(true);
   FireFrame(true);
@@ -109,7 +109,7 @@ TEST_F(TargetDetectionTest, ReleasingTheFireButtonLowersTheWeaponAndDropsTheAimA
   controller->toTargetChange = 0;
   FireFrame(true);
   ASSERT_EQ(controller->target.Get(), controller->forwardObject.Get());
-  model->localPosition = WeaponAt("Machete").fightingPosition;
+  model->SetLocalPosition(WeaponAt("Machete").fightingPosition);
   FireFrame(false);
   EXPECT_EQ(controller->target.Get(), nullptr);
   EXPECT_TRUE(Lowered());
@@ -125,7 +125,7 @@ TEST_F(TargetDetectionTest, TheWeaponButtonTwiceLeavesWeaponAndButtonAsTheyWere)
   EXPECT_FLOAT_EQ(WeaponButton().color.a, 190 / 255.0f);
   EXPECT_EQ(WeaponButton().color.r, before.r);
   Run(0.5);
-  EXPECT_EQ(model->localScale, WeaponAt("Machete").scale);
+  EXPECT_EQ(model->localScale(), WeaponAt("Machete").scale);
 }
 
 TEST_F(TargetDetectionTest, PutAwayTheWeaponShrinksAndNothingIsTargeted) {
@@ -133,7 +133,7 @@ TEST_F(TargetDetectionTest, PutAwayTheWeaponShrinksAndNothingIsTargeted) {
   RunUntilTarget();
   controller->ActivateWeapon();
   Run(0.5);
-  EXPECT_EQ(model->localScale, Vec3(0));
+  EXPECT_EQ(model->localScale(), Vec3(0));
   EXPECT_EQ(controller->target.Get(), nullptr);
   EXPECT_FALSE(controller->anim->GetBool("hasTarget"));
 }

@@ -137,13 +137,13 @@ TEST_F(StoryTest, PreviewRowsShowOnlyTheNewQuestInRewardOrderTintedByRarity) {
   ASSERT_EQ(preview.rewards.size(), 3u);
   const RewPreviewItem& gear = *preview.rewards[2];
   // Rows pop in from nothing to their authored size.
-  EXPECT_EQ(gear.transform().localScale, Vec3(0));
+  EXPECT_EQ(gear.transform().localScale(), Vec3(0));
   Step(1);
   EXPECT_EQ(RowNames("Canvas/Next"), (std::vector<std::string>{"10$", "10 XP", "Riot Gear"}));
   EXPECT_EQ(gear.icon->sprite, "item_riot_gear");
   EXPECT_EQ(gear.background->color, Color(1, 0.65f, 0.1f, 0.39215687f));
   support::StepSeconds(*game, 0.6);
-  EXPECT_EQ(gear.transform().localScale, Vec3(1));
+  EXPECT_EQ(gear.transform().localScale(), Vec3(1));
 }
 
 // After the last reward the position stands past the end of the chain: the panel says the

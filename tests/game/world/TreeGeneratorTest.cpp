@@ -60,10 +60,10 @@ TEST_F(TreeGeneratorTest, ATreeStandsAtEachPaintedPlaceScaledAndTurnedWithinBoun
     const Transform& t = *trees[i];
     EXPECT_TRUE(t.gameObject().name == "Round Tree" || t.gameObject().name == "Pine");
     EXPECT_NEAR(glm::distance(t.position(), expected[i]), 0, 1e-3f) << i;
-    EXPECT_EQ(t.localScale.x, t.localScale.y) << "uniform";
-    EXPECT_EQ(t.localScale.x, t.localScale.z) << "uniform";
-    EXPECT_GE(t.localScale.x, 0.8f);
-    EXPECT_LE(t.localScale.x, 1.3f);
+    EXPECT_EQ(t.localScale().x, t.localScale().y) << "uniform";
+    EXPECT_EQ(t.localScale().x, t.localScale().z) << "uniform";
+    EXPECT_GE(t.localScale().x, 0.8f);
+    EXPECT_LE(t.localScale().x, 1.3f);
     EXPECT_NEAR(glm::dot(t.up(), vec3::up), 1, 1e-4f) << "turned about the up axis only";
   }
   EXPECT_EQ(terrain->treeDistance, 0) << "the painted trees are hidden";
@@ -80,7 +80,7 @@ TEST_F(TreeGeneratorTest, ASeedGrowsTheSameForestEachGame) {
     Load(true, seed);
     std::vector<std::pair<std::string, Vec3>> out;
     for (Transform* t : Trees())
-      out.emplace_back(t->gameObject().name, t->localScale + t->forward());
+      out.emplace_back(t->gameObject().name, t->localScale() + t->forward());
     return out;
   };
   const auto first = forestOf(18);

@@ -55,9 +55,9 @@ class PageSwiperTest : public ::testing::Test {
 
 TEST_F(PageSwiperTest, ItStartsOnPageOneWithItsIndicatorLarge) {
   EXPECT_NEAR(swiper->panelLocation.x, 0, kPixel);
-  EXPECT_FLOAT_EQ(indicators[0]->transform().localScale.x, 1.2f);
+  EXPECT_FLOAT_EQ(indicators[0]->transform().localScale().x, 1.2f);
   EXPECT_FLOAT_EQ(indicators[0]->color.a, 1);
-  EXPECT_FLOAT_EQ(indicators[1]->transform().localScale.x, 0.95f);
+  EXPECT_FLOAT_EQ(indicators[1]->transform().localScale().x, 0.95f);
   EXPECT_FLOAT_EQ(indicators[1]->color.a, 55 / 255.f);
 }
 
@@ -90,7 +90,7 @@ TEST_F(PageSwiperTest, DragsChangePageOnlyFromTheThresholdOnAndNeverPastTheEnds)
     EXPECT_NEAR(PanelX(), -kWidth * float(c.page - 1), kPixel) << c.fromPage << " by " << c.drag;
     EXPECT_NEAR(swiper->panelLocation.x, -kWidth * float(c.page - 1), kPixel);
     EXPECT_EQ(reported, c.page - 1);
-    EXPECT_FLOAT_EQ(indicators[c.page - 1]->transform().localScale.x, 1.2f);
+    EXPECT_FLOAT_EQ(indicators[c.page - 1]->transform().localScale().x, 1.2f);
   }
 }
 
@@ -123,9 +123,9 @@ TEST_F(PageSwiperTest, HiddenWhileShrunkItComesBackOnItsPage) {
   Glide();
   engine::Transform& screen = *swiper->transform().parent();
   for (float shrunk : {0.5f, 0.01f}) {
-    screen.localScale = engine::Vec3(shrunk);
+    screen.SetLocalScale(engine::Vec3(shrunk));
     swiper->gameObject().SetActive(false);
-    screen.localScale = engine::Vec3(1);
+    screen.SetLocalScale(engine::Vec3(1));
     swiper->gameObject().SetActive(true);
     ui.Frame();
     EXPECT_NEAR(PanelX(), -kWidth, kPixel) << "hidden at scale " << shrunk;

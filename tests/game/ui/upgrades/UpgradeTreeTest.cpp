@@ -206,12 +206,14 @@ TEST_F(UpgradeTreeTest, OnePointOpensTheSixRootsAndBuyingTheLastOneClosesTheScre
   Seconds(0.3);
   EXPECT_FLOAT_EQ(Object(std::string(kTree) + "Upgrades Attack/Attack Melee/Skill Melee")
                       .transform()
-                      .localScale.x,
+                      .localScale()
+                      .x,
                   1.2f)
       << "the selection is enlarged";
   EXPECT_FLOAT_EQ(Object(std::string(kTree) + "Upgrades Attack/Attack Melee/Skill Melee 2")
                       .transform()
-                      .localScale.x,
+                      .localScale()
+                      .x,
                   1)
       << "and the one before shrinks back";
 
@@ -285,7 +287,7 @@ TEST_F(UpgradeTreeTest, ReopenedWhileShrinkingAwayItGrowsBackAndStaysOpen) {
   tree->ActivateUI();
   Seconds(1);
   EXPECT_TRUE(Shown("Upgrade Tree/Screen"));
-  EXPECT_FLOAT_EQ(Object("Upgrade Tree/Screen").transform().localScale.x, 1);
+  EXPECT_FLOAT_EQ(Object("Upgrade Tree/Screen").transform().localScale().x, 1);
   EXPECT_TRUE(Pause::paused);
 }
 
