@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// The fields as the data names them, for the loader and clones.
+// The fields as the data names them, for the loader and clones: they are read into new
+// transforms only, which count as changed.
 struct TransformFields {
   static constexpr auto position = &Transform::localPosition_;
   static constexpr auto rotation = &Transform::localRotation_;
@@ -40,6 +41,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 Quat Transform::rotation() const {
@@ -48,6 +50,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(const Quat& world) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
@@ -119,6 +122,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     for (int i = 0; i < 3; ++i)
       if (std::fabs(parentScale[i]) > kEpsilon) localScale_[i] = worldScale[i] / parentScale[i];
   }
+  // Under another parent the world pose and scale may differ with the same local values.
+  Rescaled();
   gameObject().RefreshActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }
 

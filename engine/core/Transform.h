@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale relative to a parent, and the ordered children.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,16 +12,26 @@ namespace engine {
 
 class Transform : public Component {
  public:
-  // The local values change through these only, so that a change can be told apart.
+  // The local values change through these only, each change stamped (see changedAt).
   const Vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& r) { localRotation_ = r; }
+  void SetLocalRotation(const Quat& r) {
+    localRotation_ = r;
+    Changed();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Rescaled();
+  }
   void SetLocalPositionAndRotation(const Vec3& p, const Quat& r) {
     localPosition_ = p;
     localRotation_ = r;
+    Changed();
   }
 
   Vec3 position() const;
@@ -66,13 +77,28 @@ class Transform : public Component {
   void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
   void SetAsFirstSibling() { SetSiblingIndex(0); }
 
+  // Whoever keeps what it worked out from transforms (the physics) looks again only where
+  // something changed since its last look: the clock's reading at that look, from Tick, is
+  // older than the stamp of the transform or of one of its parents. The stamps are the
+  // clock's reading at the last change of the local values or of the parent (changedAt), and
+  // of the scale or the parent (rescaledAt); a new transform counts as changed. A change
+  // stamps only its own transform, whatever lies below.
+  uint64_t changedAt() const { return changedAt_; }
+  uint64_t rescaledAt() const { return rescaledAt_; }
+  static uint64_t Tick() { return clock_++; }
+
  private:
   friend class Scene;
   friend class GameObject;
   friend struct TransformFields;
+  static inline uint64_t clock_ = 1;
+  void Changed() { changedAt_ = clock_; }
+  void Rescaled() { changedAt_ = rescaledAt_ = clock_; }
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = Identity();
   Vec3 localScale_{1.0f};
+  uint64_t changedAt_ = clock_;
+  uint64_t rescaledAt_ = clock_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };

@@ -452,6 +452,26 @@ void PhysicsWorld::Detach(ColliderEntry& e) {
   }
 }
 
+// Whether the collider's shape may have moved since the transforms' clock read `since`: a
+// change on its transform or above it; for a part, only those below its body, as the body
+// carries it, or of a scale or parent from there up.
+bool PhysicsWorld::MayHaveMoved(const ColliderEntry& e, uint64_t since) {
+  const Transform* t = e.transform;
+  if (e.inBody)
+    for (const Transform* carrier = e.body->transform; t != carrier; t = t->parent())
+      if (!t || t->changedAt() > since) return true;
+  for (; t; t = t->parent())
+    if ((e.inBody ? t->rescaledAt() : t->changedAt()) > since) return true;
+  return false;
+}
+
+bool PhysicsWorld::FieldsAsBuilt(const ColliderEntry& e) const {
+  const Collider& c = *e.collider;
+  return e.attachVersion == attachVersion_ && c.shapeKey() == e.key && c.friction == e.friction &&
+         c.bounciness == e.bounciness && c.isTrigger == e.trigger &&
+         c.gameObject().layer == e.layer;
+}
+
 void PhysicsWorld::SyncCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
   Transform& t = *e.transform;
@@ -716,8 +736,13 @@ void PhysicsWorld::TakeUpChanges(bool stepNext) {
     builtGravity_ = gravity;
     world_->setGravity(Bt(gravity));
   }
-  // By index: a rebuild may move entries about.
-  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  const uint64_t since = lastLook_;
+  lastLook_ = Transform::Tick();
+  // By index: a rebuild may move entries about. Most stand still as built: one look at each.
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderEntry& e = *colliders_[i];
+    if (MayHaveMoved(e, since) || !FieldsAsBuilt(e)) SyncCollider(e);
+  }
   anyBodyDirty_ = false;
   // The step needs each body's speed before it: take it while the body is at hand.
   for (auto& b : bodies_) {

@@ -134,6 +134,9 @@ class PhysicsWorld : public EngineSystem {
   // Everything SyncTransforms takes up; before a step, the boxes of moved bodies are left to it.
   void TakeUpChanges(bool stepNext);
   void SyncCollider(ColliderEntry& e);
+  // Either false: SyncCollider would find nothing to do.
+  static bool MayHaveMoved(const ColliderEntry& e, uint64_t since);
+  bool FieldsAsBuilt(const ColliderEntry& e) const;
   void SyncOne(ColliderEntry& e);
   void SyncBody(BodyEntry& b);
   void FollowTransform(BodyEntry& b, bool boxNow = true);
@@ -164,6 +167,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<ColliderEntry*> pending_;  // enabled since the last sync
   uint64_t attachVersion_ = 1;           // counts bodies coming and going
+  uint64_t lastLook_ = 0;                // the transforms' clock as of the last sync
   Vec3 builtGravity_{0.0f};
   bool anyBodyDirty_ = false;
   float lastStep_ = 0.02f;

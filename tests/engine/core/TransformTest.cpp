@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Probe.h"
 #include "engine/core/Transform.h"
@@ -154,6 +157,72 @@ TEST_F(Transforms, MirroredParentsKeepTheirSignWhenReparenting) {
   item.transform().SetParent(&mirror.transform());
   ExpectNear(item.transform().position(), Vec3(3, 0, 0));
   ExpectNear(item.transform().lossyScale(), Vec3(1));
+}
+
+// Each change stamps its own transform with the clock, so that whoever keeps what it worked
+// out from transforms can tell, from a transform up to its root, whether to look again.
+TEST_F(Transforms, ChangesStampTheirOwnTransformOnly) {
+  GameObject& barrel = scene.CreateObject("Barrel", &turret.transform());
+  Transform* all[] = {&base.transform(), &turret.transform(), &barrel.transform()};
+  using Change = void (*)(Transform & base, Transform & turret, Transform & barrel);
+  struct Case {
+    const char* what;
+    Change change;
+    bool changed[3], rescaled[3];  // base, turret, barrel
+  } cases[] = {
+      {"nothing", [](Transform&, Transform&, Transform&) {}, {}, {}},
+      {"turret moved",
+       [](Transform&, Transform& t, Transform&) {
+         t.SetLocalPosition({1, 0, 0});
+       },
+       {false, true, false},
+       {}},
+      {"turret placed in the world",
+       [](Transform&, Transform& t, Transform&) {
+         t.SetPosition({0, 5, 0});
+       },
+       {false, true, false},
+       {}},
+      {"base turned",
+       [](Transform& b, Transform&, Transform&) {
+         b.Rotate({0, 10, 0});
+       },
+       {true, false, false},
+       {}},
+      {"barrel turned in the world",
+       [](Transform&, Transform&, Transform& r) { r.SetRotation(Euler(0, 45, 0)); },
+       {false, false, true},
+       {}},
+      {"barrel aimed",
+       [](Transform&, Transform&, Transform& r) {
+         r.LookAt({0, 0, 50});
+       },
+       {false, false, true},
+       {}},
+      {"base scaled",
+       [](Transform& b, Transform&, Transform&) { b.SetLocalScale(Vec3(3)); },
+       {true, false, false},
+       {true, false, false}},
+      {"turret taken off, keeping its local values",
+       [](Transform&, Transform& t, Transform&) { t.SetParent(nullptr, false); },
+       {false, true, false},
+       {false, true, false}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    turret.transform().SetParent(&base.transform(), false);
+    const uint64_t look = Transform::Tick();
+    k.change(base.transform(), turret.transform(), barrel.transform());
+    for (size_t i = 0; i < std::size(all); ++i) {
+      EXPECT_EQ(all[i]->changedAt() > look, k.changed[i]) << all[i]->gameObject().name;
+      EXPECT_EQ(all[i]->rescaledAt() > look, k.rescaled[i]) << all[i]->gameObject().name;
+    }
+  }
+  // A transform made after a look counts as changed for it.
+  const uint64_t look = Transform::Tick();
+  Transform& fresh = scene.CreateObject("Fresh").transform();
+  EXPECT_GT(fresh.changedAt(), look);
+  EXPECT_GT(fresh.rescaledAt(), look);
 }
 
 }  // namespace

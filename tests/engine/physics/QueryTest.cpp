@@ -386,6 +386,140 @@ TEST_F(QueryTest, EveryMoveAlongTheTransformsAboveAColliderIsTakenUp) {
   }
 }
 
+// A step looks again only at colliders whose transforms or parents changed since the last:
+// moves one after another, each a step apart, are each followed by both colliders on a
+// transform, whatever moved before.
+TEST_F(QueryTest, MovesAStepApartAreEachTakenUp) {
+  struct Tree {
+    Transform *grand, *parent, *lamp, *box, *other;
+  } tree{};
+  tree.grand = &Object("Grand", Vec3(0)).transform();
+  tree.other = &Object("Other", {0, 4, 0}).transform();
+  tree.parent = &scene().CreateObject("Parent", tree.grand).transform();
+  tree.lamp = &scene().CreateObject("Lamp", tree.grand).transform();  // no collider of its own
+  GameObject& crate = scene().CreateObject("Crate", tree.parent);
+  tree.box = &crate.transform();
+  tree.box->SetLocalPosition({0, 0, 5});
+  Collider* shapes[] = {crate.AddComponent<BoxCollider>(), crate.AddComponent<SphereCollider>()};
+  struct Move {
+    const char* what;
+    void (*change)(Tree&);
+    Vec3 at;  // where both shapes are then
+  } moves[] = {
+      {"grandparent moved",
+       [](Tree& s) {
+         s.grand->SetLocalPosition({3, 0, 0});
+       },
+       {3, 0, 5}},
+      {"grandparent moved again",
+       [](Tree& s) {
+         s.grand->SetLocalPosition({6, 0, 0});
+       },
+       {6, 0, 5}},
+      {"parent moved",
+       [](Tree& s) {
+         s.parent->SetLocalPosition({0, 1, 0});
+       },
+       {6, 1, 5}},
+      {"lamp, then grandparent moved",
+       [](Tree& s) {
+         s.lamp->SetLocalPosition({9, 9, 9});
+         s.grand->SetLocalPosition(Vec3(0));
+       },
+       {0, 1, 5}},
+      {"crate placed in the world",
+       [](Tree& s) {
+         s.box->SetPosition({2, 2, 2});
+       },
+       {2, 2, 2}},
+      {"parent put under another, keeping its local values",
+       [](Tree& s) { s.parent->SetParent(s.other, false); },
+       {2, 6, 2}},
+      {"grandparent moved, no longer above",
+       [](Tree& s) {
+         s.grand->SetLocalPosition({3, 0, 0});
+       },
+       {2, 6, 2}},
+      {"new parent turned half round",
+       [](Tree& s) { s.other->SetLocalRotation(Euler(0, 180, 0)); },
+       {-2, 6, -2}},
+  };
+  Frames(2);
+  Vec3 before = {0, 0, 5};
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    m.change(tree);
+    Frames(2);
+    std::vector<Collider*> found = Physics::OverlapSphere(m.at, 0.1f);
+    for (Collider* shape : shapes)
+      EXPECT_NE(std::find(found.begin(), found.end(), shape), found.end())
+          << shape->name() << " not at " << m.at.x << " " << m.at.y << " " << m.at.z;
+    if (before != m.at) {
+      found = Physics::OverlapSphere(before, 0.1f);
+      EXPECT_TRUE(found.empty()) << "left behind";
+    }
+    before = m.at;
+  }
+}
+
+// A part that its body only carried along is not looked at again; what changes later, on
+// the part, on the body or when the body goes, is still taken up from where it all is.
+TEST_F(QueryTest, APartCarriedAlongStillFollowsWhatChangesLater) {
+  GameObject& cart = Object("Cart", {20, 0, 0});
+  auto* body = cart.AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  BoxCollider* arm = scene().CreateObject("Arm", &cart.transform()).AddComponent<BoxCollider>();
+  arm->transform().SetLocalPosition({0, 0, 2});
+  struct Move {
+    const char* what;
+    void (*change)(Transform& cart, Transform& arm, Rigidbody& body);
+    Vec3 at;  // where the arm's centre is then
+  } moves[] = {
+      {"cart moved",
+       [](Transform& c, Transform&, Rigidbody&) {
+         c.SetLocalPosition({20, 0, 3});
+       },
+       {20, 0, 5}},
+      {"cart moved again",
+       [](Transform& c, Transform&, Rigidbody&) {
+         c.SetLocalPosition({25, 0, 3});
+       },
+       {25, 0, 5}},
+      {"arm moved on the cart",
+       [](Transform&, Transform& a, Rigidbody&) {
+         a.SetLocalPosition({1, 0, 2});
+       },
+       {26, 0, 5}},
+      {"cart scaled",
+       [](Transform& c, Transform&, Rigidbody&) { c.SetLocalScale(Vec3(2)); },
+       {27, 0, 7}},
+      {"cart's body switched off",
+       [](Transform&, Transform&, Rigidbody& b) { b.SetEnabled(false); },
+       {27, 0, 7}},
+      {"cart moved without its body",
+       [](Transform& c, Transform&, Rigidbody&) {
+         c.SetLocalPosition({0, 0, 3});
+       },
+       {2, 0, 7}},
+      {"cart's body back on",
+       [](Transform&, Transform&, Rigidbody& b) { b.SetEnabled(true); },
+       {2, 0, 7}},
+      {"cart turned half round",
+       [](Transform& c, Transform&, Rigidbody&) { c.SetLocalRotation(Euler(0, 180, 0)); },
+       {-2, 0, -1}},
+  };
+  Frames(2);
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    m.change(cart.transform(), arm->transform(), *body);
+    Frames(2);
+    std::vector<Collider*> found = Physics::OverlapSphere(m.at, 0.1f);
+    EXPECT_NE(std::find(found.begin(), found.end(), arm), found.end())
+        << "not at " << m.at.x << " " << m.at.y << " " << m.at.z;
+    EXPECT_EQ(arm->attachedRigidbody(), body->enabled() ? body : nullptr);
+  }
+}
+
 TEST_F(QueryTest, DisabledAndDestroyedCollidersAreNotThere) {
   BoxCollider& box = Box("Door", {0, 0, 3});
   RaycastHit hit;
