@@ -465,11 +465,13 @@ bool PhysicsWorld::MayHaveMoved(const ColliderEntry& e, uint64_t since) {
   return false;
 }
 
-bool PhysicsWorld::FieldsAsBuilt(const ColliderEntry& e) const {
+// Bit for bit, which is cheaper: a field given an equal value of other bits (0 for -0) takes
+// the long way, which compares values.
+inline bool PhysicsWorld::FieldsAsBuilt(const ColliderEntry& e) const {
   const Collider& c = *e.collider;
-  return e.attachVersion == attachVersion_ && c.shapeKey() == e.key && c.friction == e.friction &&
-         c.bounciness == e.bounciness && c.isTrigger == e.trigger &&
-         c.gameObject().layer == e.layer;
+  return e.attachVersion == attachVersion_ && SameBits(c.shapeKey(), e.key) &&
+         SameBits(c.friction, e.friction) && SameBits(c.bounciness, e.bounciness) &&
+         c.isTrigger == e.trigger && c.gameObject().layer == e.layer;
 }
 
 void PhysicsWorld::SyncCollider(ColliderEntry& e) {
