@@ -134,7 +134,7 @@ class PhysicsWorld : public EngineSystem {
   // Everything SyncTransforms takes up; before a step, the boxes of moved bodies are left to it.
   void TakeUpChanges(bool stepNext);
   void SyncCollider(ColliderEntry& e);
-  // Either false: SyncCollider would find nothing to do.
+  // Neither moved nor other fields than built: SyncCollider would find nothing to do.
   static bool MayHaveMoved(const ColliderEntry& e, uint64_t since);
   bool FieldsAsBuilt(const ColliderEntry& e) const;
   void SyncOne(ColliderEntry& e);
