@@ -547,9 +547,11 @@ void NavMesh::ApplyParameters(NavMeshAgent& agent, dtCrowdAgent& ag) {
 }
 
 void NavMesh::OverrideVelocity(NavMeshAgent& agent, dtCrowdAgent& ag, float dt) {
-  // Undo the crowd's step and walk the surface at the given velocity instead.
+  // The given velocity replaces the agent's own steering, not the crowd's push out of its
+  // neighbours: an agent held still is still shouldered aside, as the others are.
   const Vec3 v = agent.velocityOverride_;
-  const Vec3 target = agent.stepStart_ + v * dt;
+  const Vec3 push = ToVec3(ag.npos) - agent.stepStart_ - ToVec3(ag.vel) * dt;
+  const Vec3 target = agent.stepStart_ + push + v * dt;
   ag.corridor.movePosition(&target.x, query_.get(), &Filter());
   dtVcopy(ag.npos, ag.corridor.getPos());
   dtVcopy(ag.vel, &v.x);
