@@ -29,7 +29,9 @@ namespace {
 
 constexpr int kQueryNodes = 4096;
 constexpr int kFirstCrowdCapacity = 128;
-constexpr float kMaxAgentRadius = 2;  // sizes the crowd's neighbour grid
+// Sizes the crowd's neighbour grid (cells three times as wide): small cells, so that in a horde a
+// neighbour query reaches few enough agents to find the nearest ones.
+constexpr float kMaxAgentRadius = 0.35f;
 // How far from the mesh an agent or a destination may be and still be put on it.
 constexpr float kReach = 2;
 // A destination that moved less than this from the last searched one moves the end of the
