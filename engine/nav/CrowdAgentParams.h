@@ -13,7 +13,10 @@ inline dtCrowdAgentParams CrowdAgentParams(float radius, float height, float acc
   params.height = height;
   params.maxAcceleration = acceleration;
   params.maxSpeed = speed;
-  params.collisionQueryRange = radius * 12;
+  // Neighbours are looked for this far: enough to part touching agents and to steer around the
+  // next ones. Farther, in a horde, the crowd's handful of candidates are not the nearest agents
+  // and zombies walk into each other.
+  params.collisionQueryRange = radius * 3;
   params.pathOptimizationRange = radius * 30;
   params.separationWeight = 2;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |

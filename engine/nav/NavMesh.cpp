@@ -29,7 +29,9 @@ namespace {
 
 constexpr int kQueryNodes = 4096;
 constexpr int kFirstCrowdCapacity = 128;
-constexpr float kMaxAgentRadius = 2;  // sizes the crowd's neighbour grid
+// Sizes the crowd's neighbour grid (cells three times as wide): small cells, so that in a horde a
+// neighbour query reaches few enough agents to find the nearest ones.
+constexpr float kMaxAgentRadius = 0.35f;
 // How far from the mesh an agent or a destination may be and still be put on it.
 constexpr float kReach = 2;
 // A destination that moved less than this from the last searched one moves the end of the
@@ -547,9 +549,11 @@ void NavMesh::ApplyParameters(NavMeshAgent& agent, dtCrowdAgent& ag) {
 }
 
 void NavMesh::OverrideVelocity(NavMeshAgent& agent, dtCrowdAgent& ag, float dt) {
-  // Undo the crowd's step and walk the surface at the given velocity instead.
+  // The given velocity replaces the agent's own steering, not the crowd's push out of its
+  // neighbours: an agent held still is still shouldered aside, as the others are.
   const Vec3 v = agent.velocityOverride_;
-  const Vec3 target = agent.stepStart_ + v * dt;
+  const Vec3 push = ToVec3(ag.npos) - agent.stepStart_ - ToVec3(ag.vel) * dt;
+  const Vec3 target = agent.stepStart_ + push + v * dt;
   ag.corridor.movePosition(&target.x, query_.get(), &Filter());
   dtVcopy(ag.npos, ag.corridor.getPos());
   dtVcopy(ag.vel, &v.x);

@@ -26,7 +26,8 @@ class NavMeshAgent : public Component {
   bool SetDestination(const Vec3& target);
   Vec3 destination() const;
   Vec3 velocity() const;
-  // Moves the agent at `v` for this frame instead of the crowd's steering.
+  // Moves the agent at `v` for this frame instead of its own steering; the crowd still
+  // pushes it out of the agents it overlaps.
   void SetVelocity(const Vec3& v);
   // Along the path; infinite while the path is not known yet.
   float remainingDistance() const;

@@ -162,6 +162,32 @@ TEST(NavMeshAgent, SettingTheVelocityOverridesTheSteeringForTheFrame) {
   EXPECT_GT(Position(zombie).x, at.x + 0.5f);
 }
 
+TEST(NavMeshAgent, HeldStillItIsStillPushedOutOfTheAgentsItOverlaps) {
+  // Striking zombies hold still, yet a ring of them must not close up into one spot.
+  struct Case {
+    bool holdBoth;
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.holdBoth ? "both held" : "one held");
+    NavWorld world;
+    NavMeshAgent& held = world.AddAgent({-6, 0, 6}, "Held");
+    NavMeshAgent& other = world.AddAgent({-4, 0, 6}, "Other");
+    world.engine.Frame(1 / 60.f);
+    ASSERT_TRUE(held.isOnNavMesh() && other.isOnNavMesh());
+    other.transform().SetPosition({-5.7f, 0, 6});  // shoved into the held one
+    const Vec3 start = Position(held);
+    for (int i = 0; i < 60; ++i) {
+      held.SetVelocity(Vec3(0.0f));
+      if (c.holdBoth) other.SetVelocity(Vec3(0.0f));
+      world.engine.Frame(1 / 60.f);
+    }
+    EXPECT_GT(Flat(Position(held), Position(other)), 0.9f * (held.radius + other.radius));
+    EXPECT_GT(Flat(Position(held), start), 0.1f);
+    EXPECT_LT(Position(held).x, start.x);  // away from the other, not anywhere
+    EXPECT_EQ(held.velocity(), Vec3(0.0f));
+  }
+}
+
 TEST(NavMeshAgent, DisablingRemovesItAndEnablingAddsItWhereItIsNow) {
   NavWorld world;
   NavMeshAgent& zombie = world.AddAgent({-6, 0, 6});
