@@ -50,7 +50,7 @@ class DetourCrowdChase {
     query_->init(mesh_, 4096);
     const int count = int(starts.size());
     crowd_ = dtAllocCrowd();
-    crowd_->init(count, 2, mesh_);
+    crowd_->init(count, engine::kCrowdGridRadius, mesh_);
     dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
     avoidance.velBias = 0.5f;
     avoidance.adaptiveDivs = 5;

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// Sizes the crowd's neighbour grid (cells three times as wide): small cells, so that in a horde a
+// neighbour query reaches few enough agents to find the nearest ones.
+inline constexpr float kCrowdGridRadius = 0.35f;
+
 inline dtCrowdAgentParams CrowdAgentParams(float radius, float height, float acceleration,
                                            float speed) {
   dtCrowdAgentParams params{};

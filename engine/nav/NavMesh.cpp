@@ -29,9 +29,6 @@ namespace {
 
 constexpr int kQueryNodes = 4096;
 constexpr int kFirstCrowdCapacity = 128;
-// Sizes the crowd's neighbour grid (cells three times as wide): small cells, so that in a horde a
-// neighbour query reaches few enough agents to find the nearest ones.
-constexpr float kMaxAgentRadius = 0.35f;
 // How far from the mesh an agent or a destination may be and still be put on it.
 constexpr float kReach = 2;
 // A destination that moved less than this from the last searched one moves the end of the
@@ -354,7 +351,7 @@ void NavMesh::ResetCrowd(int capacity) {
   }
   crowd_.reset(dtAllocCrowd());
   crowdCapacity_ = capacity;
-  if (!crowd_->init(capacity, kMaxAgentRadius, navMesh_.get())) {
+  if (!crowd_->init(capacity, kCrowdGridRadius, navMesh_.get())) {
     Log::Error("Navigation crowd could not be made for " + std::to_string(capacity) + " agents");
     crowd_.reset();
     return;
