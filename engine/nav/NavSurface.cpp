@@ -35,7 +35,7 @@ bool NavSurface::Reaches(const Triangle& t, float pad, float x0, float z0, float
 }
 
 void NavSurface::Clear() {
-  triangles_.clear();
+  planes_.clear();
   cellStart_.clear();
   cellTriangles_.clear();
   originX_ = originZ_ = columns_ = rows_ = 0;
@@ -43,6 +43,7 @@ void NavSurface::Clear() {
 
 void NavSurface::Build(const NavGeometry& geometry, float maxSlopeDegrees) {
   Clear();
+  std::vector<Triangle> triangles;
   std::vector<float> pads;
   const float minUp = std::cos(maxSlopeDegrees * kDeg2Rad);
   for (size_t t = 0; t + 2 < geometry.indices.size(); t += 3) {
@@ -65,22 +66,22 @@ void NavSurface::Build(const NavGeometry& geometry, float maxSlopeDegrees) {
     tri.maxX = maxX + padX;
     tri.minZ = minZ - padZ;
     tri.maxZ = maxZ + padZ;
-    triangles_.push_back(tri);
+    triangles.push_back(tri);
     pads.push_back(std::max(padX, padZ));
   }
-  if (triangles_.empty()) return;
+  if (triangles.empty()) return;
 
   // Each triangle goes into every cell its padded footprint reaches, so that a point on the
   // line between two cells finds it from either.
   float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
-  for (const Triangle& t : triangles_) {
+  for (const Triangle& t : triangles) {
     minX = std::min(minX, t.minX);
     minZ = std::min(minZ, t.minZ);
     maxX = std::max(maxX, t.maxX);
     maxZ = std::max(maxZ, t.maxZ);
   }
   constexpr float kMaxCells = 1 << 22;
-  cell_ = 1;
+  cell_ = 0.5f;
   while ((maxX - minX) / cell_ * ((maxZ - minZ) / cell_) > kMaxCells) cell_ *= 2;
   const int x0 = CellOf(minX, cell_), z0 = CellOf(minZ, cell_);
   const int x1 = CellOf(maxX, cell_), z1 = CellOf(maxZ, cell_);
@@ -89,20 +90,28 @@ void NavSurface::Build(const NavGeometry& geometry, float maxSlopeDegrees) {
   columns_ = x1 - x0 + 1;
   rows_ = z1 - z0 + 1;
   auto forCells = [&](size_t i, auto&& visit) {
-    const Triangle& t = triangles_[i];
+    const Triangle& t = triangles[i];
     for (int z = CellOf(t.minZ, cell_); z <= CellOf(t.maxZ, cell_); ++z)
       for (int x = CellOf(t.minX, cell_); x <= CellOf(t.maxX, cell_); ++x)
         if (Reaches(t, pads[i], x * cell_, z * cell_, (x + 1) * cell_, (z + 1) * cell_))
           visit(size_t(z - originZ_) * size_t(columns_) + size_t(x - originX_));
   };
   cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
-  for (size_t i = 0; i < triangles_.size(); ++i)
+  for (size_t i = 0; i < triangles.size(); ++i)
     forCells(i, [&](size_t cell) { ++cellStart_[cell + 1]; });
   for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
   cellTriangles_.resize(cellStart_.back());
   std::vector<uint32_t> filled(cellStart_.begin(), cellStart_.end() - 1);
-  for (size_t i = 0; i < triangles_.size(); ++i)
-    forCells(i, [&](size_t cell) { cellTriangles_[filled[cell]++] = uint32_t(i); });
+  for (size_t i = 0; i < triangles.size(); ++i) {
+    const Triangle& t = triangles[i];
+    forCells(i, [&](size_t cell) {
+      cellTriangles_[filled[cell]++] = {t.minX, t.maxX, t.minZ, t.maxZ, uint32_t(i)};
+    });
+  }
+  planes_.reserve(triangles.size());
+  for (const Triangle& t : triangles)
+    planes_.push_back({t.c.x, t.c.z, t.b.z - t.c.z, t.c.x - t.b.x, t.c.z - t.a.z, t.a.x - t.c.x,
+                       t.d, t.a.y, t.b.y, t.c.y});
 }
 
 std::optional<float> NavSurface::HeightAt(float x, float z, float low, float high) const {
@@ -112,16 +121,17 @@ std::optional<float> NavSurface::HeightAt(float x, float z, float low, float hig
   if (!(cx >= 0 && cz >= 0 && cx < float(columns_) && cz < float(rows_))) return std::nullopt;
   const size_t cell = size_t(cz) * size_t(columns_) + size_t(cx);
   std::optional<float> best;
-  for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
-    const Triangle& t = triangles_[cellTriangles_[i]];
-    if (x < t.minX || x > t.maxX || z < t.minZ || z > t.maxZ) continue;
+  const Entry* end = cellTriangles_.data() + cellStart_[cell + 1];
+  for (const Entry* e = cellTriangles_.data() + cellStart_[cell]; e != end; ++e) {
+    if (x < e->minX || x > e->maxX || z < e->minZ || z > e->maxZ) continue;
+    const Plane& t = planes_[e->plane];
     // Barycentric coordinates of (x, z) in the triangle's footprint.
-    const float u = ((t.b.z - t.c.z) * (x - t.c.x) + (t.c.x - t.b.x) * (z - t.c.z)) / t.d;
-    const float v = ((t.c.z - t.a.z) * (x - t.c.x) + (t.a.x - t.c.x) * (z - t.c.z)) / t.d;
+    const float u = (t.bzcz * (x - t.cx) + t.cxbx * (z - t.cz)) / t.d;
+    const float v = (t.czaz * (x - t.cx) + t.axcx * (z - t.cz)) / t.d;
     const float w = 1 - u - v;
     constexpr float kEdge = -1e-4f;
     if (u < kEdge || v < kEdge || w < kEdge) continue;
-    const float y = u * t.a.y + v * t.b.y + w * t.c.y;
+    const float y = u * t.ay + v * t.by + w * t.cy;
     if (y >= low && y <= high && (!best || y > *best)) best = y;
   }
   return best;

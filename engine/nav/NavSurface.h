@@ -27,16 +27,29 @@ class NavSurface {
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     float d = 0;  // the denominator of the barycentric coordinates
   };
+  // What a height needs of a triangle: the differences of the barycentric coordinates worked
+  // out once (the same values HeightAt would compute) and the corners' heights.
+  struct Plane {
+    float cx, cz;
+    float bzcz, cxbx, czaz, axcx;
+    float d;
+    float ay, by, cy;
+  };
+  // A triangle in a cell's list carries its box, so that the ones passed over cost no look-up.
+  struct Entry {
+    float minX, maxX, minZ, maxZ;
+    uint32_t plane;
+  };
   static bool Reaches(const Triangle& t, float pad, float x0, float z0, float x1, float z1);
 
-  float cell_ = 1;  // metres; wider where the geometry spreads over kilometres
+  float cell_ = 0.5f;  // metres; wider where the geometry spreads over kilometres
 
-  std::vector<Triangle> triangles_;
+  std::vector<Plane> planes_;
   // The cells over the footprint of all triangles, row by row; the triangles of cell i are
   // cellTriangles_[cellStart_[i]] up to cellTriangles_[cellStart_[i + 1]].
   int originX_ = 0, originZ_ = 0, columns_ = 0, rows_ = 0;
   std::vector<uint32_t> cellStart_;
-  std::vector<uint32_t> cellTriangles_;
+  std::vector<Entry> cellTriangles_;
 };
 
 }  // namespace engine
