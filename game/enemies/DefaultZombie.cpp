@@ -71,12 +71,15 @@ void DefaultZombie::Start() {
 }
 
 void DefaultZombie::Update() {
-  if (engine::NavMeshAgent* agent = nav.Get()) agent->speed = 0;
-  if (Pause::paused || !zombie || zombie->health <= 0) return;
+  engine::NavMeshAgent* agent = nav.Get();
+  if (agent) agent->speed = 0;
+  Zombie* self = zombie.Get();
+  if (Pause::paused || !self || self->health <= 0) return;
   GameManager* hub = GameManager::instance;
-  if (!hub || !hub->player) return;
+  Player* player = hub ? hub->player.Get() : nullptr;
+  if (!player) return;
 
-  const Vec3 playerPosition = hub->player->transform().position();
+  const Vec3 playerPosition = player->transform().position();
   const Vec3 position = transform().position();
   const float d = engine::Distance(playerPosition, position);
   const bool inSight = d < visionRadius && std::abs(playerPosition.y - position.y) < 1;
@@ -93,22 +96,23 @@ void DefaultZombie::Update() {
     }
 
   if (inSight && d > attackRadius) {
-    Pursue(playerPosition, d);
+    Pursue(agent, playerPosition, d);
   } else if (inSight) {
     if (Attack(playerPosition)) {
       previousPosition = transform().position();
       return;
     }
   } else {
-    Wander();
+    Wander(agent, position);
   }
   // A zombie whose own strike felled it keeps its bar hidden.
-  if (zombie->health > 0) ShowHealthBar(d);
+  if (zombie->health > 0) ShowHealthBar(*zombie, d);
   previousPosition = transform().position();
 }
 
-void DefaultZombie::Pursue(const Vec3& playerPosition, float distanceToPlayer) {
-  if (engine::NavMeshAgent* agent = nav.Get()) {
+void DefaultZombie::Pursue(engine::NavMeshAgent* agent, const Vec3& playerPosition,
+                           float distanceToPlayer) {
+  if (agent) {
     agent->speed = runSpeed;
     // Without a path (a search that failed, or none yet) it asks again every frame.
     if (engine::Distance(agent->destination(), playerPosition) > kReaimShare * distanceToPlayer ||
@@ -152,21 +156,20 @@ void DefaultZombie::Strike() {
   engine::Routines::Start(Hit(), &gameObject());
 }
 
-void DefaultZombie::Wander() {
+void DefaultZombie::Wander(engine::NavMeshAgent* agent, const Vec3& position) {
   if (rb) rb->SetVelocity(Vec3(0.0f));
-  const Vec3 position = transform().position();
   if (timeToChangeDirection < 0 || engine::Distance(position, nextTargetPoint) < 0.25f) {
     const float x = engine::Random::Range(-1.0f, 1.0f);
     const float z = engine::Random::Range(-1.0f, 1.0f);
     nextTargetPoint = startPosition + engine::Normalize(Vec3(x, 0, z)) * seekRadius;
     timeToChangeDirection = changeDirectionPeriod;
   } else {
-    if (nav) {
-      nav->speed = walkSpeed;
+    if (agent) {
+      agent->speed = walkSpeed;
       // Asked again for the same point, the agent would only look it up on the mesh again.
-      if (nav->destination() != nextTargetPoint || !nav->hasPath())
-        nav->SetDestination(nextTargetPoint);
-      const Vec3 v = nav->velocity();
+      if (agent->destination() != nextTargetPoint || !agent->hasPath())
+        agent->SetDestination(nextTargetPoint);
+      const Vec3 v = agent->velocity();
       if (glm::dot(v, v) >= kStillVelocitySqr) TurnTowards(v);
     }
     timeToChangeDirection -= engine::Time::deltaTime();
@@ -188,9 +191,10 @@ void DefaultZombie::Wander() {
 }
 
 // Hysteresis, so that the bar does not flicker at the edge.
-void DefaultZombie::ShowHealthBar(float distanceToPlayer) {
-  if (!zombie->healthBar) return;
-  engine::GameObject& bar = zombie->healthBar->gameObject();
+void DefaultZombie::ShowHealthBar(const Zombie& self, float distanceToPlayer) {
+  engine::Transform* barTransform = self.healthBar.Get();
+  if (!barTransform) return;
+  engine::GameObject& bar = barTransform->gameObject();
   if (bar.activeSelf() && distanceToPlayer > 8.5f)
     bar.SetActive(false);
   else if (!bar.activeSelf() && distanceToPlayer <= 7.5f)

@@ -23,27 +23,33 @@ class Zombie;
 
 class DefaultZombie : public engine::Component {
  public:
+  // What Update reads every frame comes first, so that it shares the fewest cache lines.
+  engine::Ref<engine::NavMeshAgent> nav;
   engine::Ref<Zombie> zombie;
-  float seekVisionRadius = 0;
-  float pursueVisionRadius = 0;
-  float seekRadius = 0;
+  float visionRadius = 0;
   float attackRadius = 0;
   float runSpeed = 0;
-  float walkSpeed = 0;
-  float visionRadius = 0;
-  engine::Ref<engine::Animator> anim;
-  engine::Ref<engine::Rigidbody> rb;
-  engine::Ref<engine::NavMeshAgent> nav;
-  float changeDirectionPeriod = 0;
-  float timeToChangeDirection = 0;
-  engine::Vec3 nextTargetPoint{0.0f};
-  engine::Vec3 startPosition{0.0f};
   float turnSpeed = 0;
   engine::Vec3 previousPosition{0.0f};
   bool isRunning = false;
   bool isWalking = false;
   bool isAttacking = false;
   bool isAggressive = false;
+
+ private:
+  int animStep_ = 1;  // the animator's stepInterval as last set
+
+ public:
+  float seekVisionRadius = 0;
+  float pursueVisionRadius = 0;
+  float seekRadius = 0;
+  float walkSpeed = 0;
+  engine::Ref<engine::Animator> anim;
+  engine::Ref<engine::Rigidbody> rb;
+  float changeDirectionPeriod = 0;
+  float timeToChangeDirection = 0;
+  engine::Vec3 nextTargetPoint{0.0f};
+  engine::Vec3 startPosition{0.0f};
   std::array<float, 2> defaultVision{0, 0};  // the authored seek and pursue vision radii
 
   void Start() override;
@@ -58,14 +64,14 @@ class DefaultZombie : public engine::Component {
   virtual void Strike();
 
  private:
-  void Pursue(const engine::Vec3& playerPosition, float distanceToPlayer);
+  // The agent is the one Update found on the object, or null.
+  void Pursue(engine::NavMeshAgent* agent, const engine::Vec3& playerPosition,
+              float distanceToPlayer);
   // True when the frame's work ends here, while a blow is under way.
   bool Attack(const engine::Vec3& playerPosition);
-  void Wander();
-  void ShowHealthBar(float distanceToPlayer);
+  void Wander(engine::NavMeshAgent* agent, const engine::Vec3& position);
+  void ShowHealthBar(const Zombie& self, float distanceToPlayer);
   void TurnTowards(const engine::Vec3& direction);
-
-  int animStep_ = 1;  // the animator's stepInterval as last set
 
   engine::Routine Hit();
   engine::Routine DelayedAggression(std::vector<engine::Ref<engine::Collider>> hitColliders);

@@ -20,11 +20,12 @@ class Rigidbody;
 
 class Zombie : public engine::Component {
  public:
+  // Read by its behaviour every frame: first, next to what every component has.
+  float health = 0;                          // the authored value is the starting health
+  engine::Ref<engine::Transform> healthBar;  // its x scale shows health
   GlobalEnemyManager::EnemyType type = GlobalEnemyManager::EnemyType::ZOMBIE_COMMON;
-  float health = 0;  // the authored value is the starting health
   engine::Ref<engine::Collider> col;
   int damage = 0;
-  engine::Ref<engine::Transform> healthBar;  // its x scale shows health
   float maxHeath = 0;
   float healthBarMaxSize = 0;
   engine::Ref<engine::Animator> anim;
