@@ -513,6 +513,8 @@ bool NavMesh::PathPending(const NavMeshAgent& agent) const {
 void NavMesh::FollowTransform(NavMeshAgent& agent, dtCrowdAgent& ag) {
   // Something else moved the object (a push, a teleport): the agent goes with it.
   const Vec3 now = agent.transform().position();
+  // Where the agent put it, as nearly every frame, there is no distance to measure.
+  if (now.x == agent.lastPosition_.x && now.z == agent.lastPosition_.z) return;
   if (FlatDistance(now, agent.lastPosition_) < 0.001f) return;
   if (FlatDistance(now, ToVec3(ag.npos)) < kFollowReach) {
     ag.corridor.movePosition(&now.x, query_.get(), &Filter());
@@ -567,8 +569,9 @@ void NavMesh::MoveObject(NavMeshAgent& agent, const dtCrowdAgent& ag, float dt) 
   const Vec3 position = agent.ground_;
   if (position != t.position()) t.SetPosition(position);
   agent.lastPosition_ = position;
+  if (!agent.updateRotation || !(dt > 0)) return;
   const Vec3 flat(ag.vel[0], 0, ag.vel[2]);
-  if (agent.updateRotation && glm::dot(flat, flat) > 1e-4f && dt > 0)
+  if (glm::dot(flat, flat) > 1e-4f)
     t.SetRotation(RotateTowards(t.rotation(), LookRotation(flat), agent.angularSpeed * dt));
 }
 
@@ -583,6 +586,17 @@ void NavMesh::AfterUpdate() {
   if (agents_.empty() || !EnsureBuilt() || !crowd_) return;
   const float dt = Time::deltaTime();
 
+  // The crowd keeps its agents in one array: an agent's is found there without a call, from
+  // the array's start, taken again whenever placing an agent made a new crowd.
+  const dtCrowd* crowd = nullptr;
+  dtCrowdAgent* first = nullptr;
+  auto crowdAgent = [&](const NavMeshAgent& a) {
+    if (crowd_.get() != crowd) {
+      crowd = crowd_.get();
+      first = crowd ? crowd_->getEditableAgent(0) : nullptr;
+    }
+    return first + a.crowdIndex_;
+  };
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
     if (a.crowdIndex_ < 0) {
@@ -591,23 +605,24 @@ void NavMesh::AfterUpdate() {
         Place(a, a.transform().position());
       if (a.crowdIndex_ < 0) continue;
     }
-    dtCrowdAgent& ag = *CrowdAgent(a);
-    FollowTransform(a, ag);
+    FollowTransform(a, *crowdAgent(a));
     if (a.crowdIndex_ < 0) continue;
-    ApplyParameters(a, *CrowdAgent(a));
-    if (a.hasVelocityOverride_) a.stepStart_ = ToVec3(CrowdAgent(a)->npos);
+    dtCrowdAgent& ag = *crowdAgent(a);  // the agent may have been placed again
+    ApplyParameters(a, ag);
+    if (a.hasVelocityOverride_) a.stepStart_ = ToVec3(ag.npos);
   }
 
+  if (!crowd_) return;  // no room could be made for a new crowd
   if (dt > 0) crowd_->update(dt, nullptr);
 
   for (NavMeshAgent* a : agents_) {
-    dtCrowdAgent* ag = CrowdAgent(*a);
-    if (!ag) continue;
+    if (a->crowdIndex_ < 0) continue;
+    dtCrowdAgent& ag = *crowdAgent(*a);
     if (a->hasVelocityOverride_) {
-      OverrideVelocity(*a, *ag, dt);
+      OverrideVelocity(*a, ag, dt);
       a->hasVelocityOverride_ = false;
     }
-    MoveObject(*a, *ag, dt);
+    MoveObject(*a, ag, dt);
   }
 }
 
