@@ -231,12 +231,37 @@ const std::string& Animator::ShownPose(float& normalizedTime) const {
 void Animator::Animate(float deltaTime) {
   // The phase spreads the steps of a crowd over the frames.
   ++frames_;
-  if (stepInterval > 1 && deltaTime > 0 && (frames_ + phase_) % unsigned(stepInterval) != 0 &&
-      Settled()) {
+  if (!Settled()) {
+    Evaluate(deltaTime);
+    return;
+  }
+  if (stepInterval > 1 && deltaTime > 0 && (frames_ + phase_) % unsigned(stepInterval) != 0) {
     if (speed > 0) waiting_ += double(deltaTime) * speed;
     return;
   }
-  Evaluate(deltaTime);
+  StepSettled(deltaTime);
+}
+
+// Evaluate's step where Settled() holds: no transition to look for, no event to reach and no
+// handler to call, so the layers only play on.
+void Animator::StepSettled(float deltaTime) {
+  deltaPosition_ = Vec3(0.0f);
+  const double seconds = (deltaTime > 0 && speed > 0 ? double(deltaTime) * speed : 0.0) + waiting_;
+  waiting_ = 0;
+  Vec3 motion(0.0f);
+  // Advance's play of a looping state, on the same arithmetic.
+  for (size_t l = 0; l < layers_.size() && seconds > 0; ++l) {
+    Playback& p = layers_[l].current;
+    const AnimatorState& state = bound_->layers[l].states[p.state];
+    const double rate = Rate(state);
+    if (rate <= 0) continue;
+    const double t1 = p.time + seconds * rate;
+    motion += state.rootMotion * static_cast<float>((t1 - p.time) * layers_[l].weight);
+    p.time = t1;
+    p.fresh = false;
+  }
+  if (motion != Vec3(0.0f)) deltaPosition_ = transform().rotation() * motion;
+  if (applyRootMotion) ApplyBuiltinRootMotion();
 }
 
 void Animator::CatchUp() {

@@ -141,6 +141,7 @@ class Animator : public Component {
   // Nothing can happen in any layer until a value changes: steps may wait.
   bool Settled();
   void CatchUp();  // plays the time Animate kept
+  void StepSettled(float deltaTime);
   void Warn(const std::string& name, const char* what) const;
 
   void StepLayer(int layer, double seconds, Vec3& motion);
@@ -166,12 +167,13 @@ class Animator : public Component {
   mutable std::vector<ParameterValue> values_;  // in the controller's order
   mutable uint64_t valuesVersion_ = 0;          // counts the changes of values_
   mutable std::vector<LayerRun> layers_;
-  mutable std::vector<std::string> warned_;
   Vec3 deltaPosition_{0.0f};
   std::vector<DueEvent> due_;
   mutable double waiting_ = 0;  // seconds of play kept by Animate for the next step
   unsigned frames_ = 0;
   unsigned phase_ = 0;
+  // Last, after what every step reads.
+  mutable std::vector<std::string> warned_;
 };
 
 }  // namespace engine

@@ -26,9 +26,23 @@ class MultiAimConstraint;
 
 class CharacterRig : public Component {
  public:
+  // What LateUpdate reads every frame comes first, so that it shares the fewest cache lines.
   std::string pose = "idle";
   float normalizedTime = 0.0f;  // looping poses repeat every whole number
-  float cycleSeconds = 0.8f;    // how long one cycle takes when the rig keeps its own time
+  float aimYaw = 0;             // degrees the upper body turns about the spine, from the constraint
+  Ref<Transform> hand;          // placed at the right hand's palm; its -Y runs along the arm
+  Ref<Transform> upperBody;     // placed as the chest bone stands, relative to the object
+
+ private:
+  bool driven_ = false;  // an animator gave the pose this frame
+  // The animator on the object or above it and the object's aim constraint, looked up again
+  // only when the components or parents of the object or those above it change.
+  Animator* animator_ = nullptr;
+  const MultiAimConstraint* aim_ = nullptr;
+  uint64_t lookupVersion_ = UINT64_MAX;
+
+ public:
+  float cycleSeconds = 0.8f;  // how long one cycle takes when the rig keeps its own time
   float height = 1.8f;
   Color bodyColor{0.3f, 0.45f, 0.7f, 1.0f};
   Color headColor{0.95f, 0.8f, 0.65f, 1.0f};
@@ -40,15 +54,12 @@ class CharacterRig : public Component {
   float headSize = 1.0f;
   float armLength = 1.0f;
   // Gait: how the poses are carried.
-  float hunch = 0.0f;        // degrees the upper body stoops forward
-  float reach = 0.0f;        // degrees the arms are held up in front while standing and walking
-  float limp = 0.0f;         // 0..1, the right leg drags
-  float stride = 1.0f;       // how far legs and arms swing
-  float sway = 0.0f;         // degrees the body rolls from side to side with each step
-  SharedMaterial material;   // none: a plain lit material
-  Ref<Transform> hand;       // placed at the right hand's palm; its -Y runs along the arm
-  Ref<Transform> upperBody;  // placed as the chest bone stands, relative to the object
-  float aimYaw = 0;          // degrees the upper body turns about the spine, from the constraint
+  float hunch = 0.0f;       // degrees the upper body stoops forward
+  float reach = 0.0f;       // degrees the arms are held up in front while standing and walking
+  float limp = 0.0f;        // 0..1, the right leg drags
+  float stride = 1.0f;      // how far legs and arms swing
+  float sway = 0.0f;        // degrees the body rolls from side to side with each step
+  SharedMaterial material;  // none: a plain lit material
 
   // The bones, each a transform from the body at rest (standing, arms down, 1.8 m tall) to
   // the current pose, relative to the object.
@@ -84,13 +95,6 @@ class CharacterRig : public Component {
  private:
   Vec3 ShoulderR() const;  // the right shoulder's joint at rest
   Mat4 HandIn(const Bones& bones) const;
-
-  bool driven_ = false;  // an animator gave the pose this frame
-  // The animator on the object or above it and the object's aim constraint, looked up again
-  // only when the components or parents of the object or those above it change.
-  Animator* animator_ = nullptr;
-  const MultiAimConstraint* aim_ = nullptr;
-  uint64_t lookupVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine
