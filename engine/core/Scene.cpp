@@ -73,8 +73,6 @@ void Scene::Unload() {
   for (auto& o : objects_)
     for (auto& c : o->components_) c->Expire();
   roots_.clear();
-  components_.clear();
-  arriving_.clear();
   for (PhaseList& list : phases_) {
     list.members.clear();
     list.joining.clear();
@@ -139,7 +137,6 @@ void Scene::Register(Component& component) {
   if (&component == &component.gameObject().transform()) return;
   component.executionOrder_ = component.type() ? component.type()->ExecutionOrder() : 0;
   component.joinedAt_ = joinings_++;
-  arriving_.push_back(&component);
   GameObject& o = component.gameObject();
   if (!o.building_ && o.activeInHierarchy_) {
     component.awoken_ = true;
@@ -233,23 +230,20 @@ void Scene::Tidy(PhaseList& list) {
                      list.members.end(), InPhaseOrder);
 }
 
-void Scene::Settle() {
-  if (arriving_.empty()) return;
-  auto byOrder = [](const Component* a, const Component* b) {
-    return a->executionOrder_ < b->executionOrder_;
-  };
-  std::stable_sort(arriving_.begin(), arriving_.end(), byOrder);
-  const size_t settled = components_.size();
-  components_.insert(components_.end(), arriving_.begin(), arriving_.end());
-  arriving_.clear();
-  // Those already there come first among equals: they were created first.
-  std::inplace_merge(components_.begin(), components_.begin() + std::ptrdiff_t(settled),
-                     components_.end(), byOrder);
+std::vector<Component*> Scene::AllComponents() const {
+  // Built when asked, which is seldom: a list kept up to date cost a sweep of thousands
+  // whenever anything came or went.
+  std::vector<Component*> all;
+  for (const auto& o : objects_) {
+    if (o->isTemplate_ || !o->IsAlive()) continue;
+    for (const auto& c : o->components_)
+      if (c.get() != &o->transform()) all.push_back(c.get());
+  }
+  std::sort(all.begin(), all.end(), InPhaseOrder);
+  return all;
 }
 
 void Scene::Forget(Component& component) {
-  std::erase(components_, &component);
-  std::erase(arriving_, &component);
   Leave(component);
 }
 
@@ -386,7 +380,6 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunPhase(Phase phase) {
-  Settle();
   PhaseList& list = phases_[phase];
   Tidy(list);
   // Components enabled, disabled or destroyed by the calls are tested as their turn comes.
@@ -410,15 +403,13 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::SendApplicationPause(bool paused) {
-  Settle();
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (components_[i]->isActiveAndEnabled()) components_[i]->OnApplicationPause(paused);
+  for (Component* c : AllComponents())
+    if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void Scene::SendApplicationQuit() {
-  Settle();
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (components_[i]->isActiveAndEnabled()) components_[i]->OnApplicationQuit();
+  for (Component* c : AllComponents())
+    if (c->isActiveAndEnabled()) c->OnApplicationQuit();
 }
 
 void Scene::FlushDestroyed() {
@@ -475,8 +466,6 @@ void Scene::FlushDestroyed() {
       if (!transformGone(parent)) std::erase_if(parent->children_, transformGone);
     if (roots) std::erase_if(roots_, [&](GameObject* o) { return gone.Has(o); });
     auto isGone = [&](Component* c) { return gone.Has(c); };
-    std::erase_if(components_, isGone);
-    std::erase_if(arriving_, isGone);
     for (PhaseList& list : phases_) {
       std::erase_if(list.members, isGone);
       std::erase_if(list.joining, isGone);

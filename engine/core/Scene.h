@@ -110,14 +110,9 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  void Settle();
   void Forget(Component& component);
-
-  // All non-template components, by execution order and in creation order within one; those
-  // that joined since the last phase wait in arriving_, so that a phase never sees its list
-  // move.
-  std::vector<Component*> components_;
-  std::vector<Component*> arriving_;
+  // All non-template components, by execution order and in creation order within one.
+  std::vector<Component*> AllComponents() const;
 
   // The components whose type overrides one per-frame call, so that a phase walks only them.
   // Every component with its enable call made is in its types' lists, but for Update while
