@@ -1,7 +1,5 @@
 #include "engine/core/GameObject.h"
 
-#include <algorithm>
-
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
@@ -65,15 +63,6 @@ int GameObject::childCount() const {
 GameObject& GameObject::childObject(int index) const {
   return transform_->GetChild(index)->gameObject();
 }
-uint64_t GameObject::structureVersion() const {
-  // Stamps come from one counter that only grows, so the latest up the chain is new whenever
-  // anything on it changed.
-  uint64_t version = structureStamp_;
-  for (const GameObject* o = parentObject(); o; o = o->parentObject())
-    version = std::max(version, o->structureStamp_);
-  return version;
-}
-
 GameObject* GameObject::parentObject() const {
   Transform* p = transform_->parent();
   return p ? &p->gameObject() : nullptr;

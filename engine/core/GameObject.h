@@ -138,7 +138,7 @@ class GameObject : public Object {
   // Moves on whenever a component joins or leaves this object or one above it, or one of them
   // changes parent: a component found on the object or up from it stays the one to find while
   // this holds still. Changes elsewhere in the scene leave it be.
-  uint64_t structureVersion() const;
+  uint64_t structureVersion() const { return structureStamp_; }
 
  private:
   friend class Scene;
@@ -154,7 +154,9 @@ class GameObject : public Object {
   bool isTemplate_ = false;
   bool building_ = false;  // fields still being filled: lifecycle calls wait
   bool destroyed_ = false;
-  uint64_t structureStamp_ = 0;  // the scene's structure version at its last change
+  // The scene's structure version at the last change to it or to one above it: each change
+  // stamps the changed object's whole tree.
+  uint64_t structureStamp_ = 0;
 };
 
 }  // namespace engine

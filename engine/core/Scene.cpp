@@ -93,6 +93,7 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool building)
     o.isTemplate_ = parent->gameObject().isTemplate_;
     parent->children_.push_back(&o.transform());
     o.transform().parent_ = parent;
+    o.structureStamp_ = parent->gameObject().structureStamp_;
     o.activeInHierarchy_ = parent->gameObject().activeInHierarchy_ && !o.isTemplate_;
   } else {
     roots_.push_back(&o);
@@ -353,6 +354,17 @@ void Scene::DestroyTree(GameObject& object) {
   object.transform().Expire();
   object.transform().parent_ = nullptr;
   object.Expire();
+}
+
+void Scene::Restructured(GameObject& object) {
+  // Handed down the tree now, so that asking (thousands of times a frame) reads one object
+  // instead of walking its parents.
+  const uint64_t stamp = ++structureVersion_;
+  auto handDown = [stamp](GameObject& o, auto& self) -> void {
+    o.structureStamp_ = stamp;
+    for (Transform* child : o.transform().children_) self(child->gameObject(), self);
+  };
+  handDown(object, handDown);
 }
 
 void Scene::Unroot(GameObject& object) {

@@ -105,7 +105,7 @@ class Scene {
   void DestroyNow(Component& component);
   void Unroot(GameObject& object);
   // The object's components or parent changed.
-  void Restructured(GameObject& object) { object.structureStamp_ = ++structureVersion_; }
+  void Restructured(GameObject& object);
   void Reroot(GameObject& object);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
