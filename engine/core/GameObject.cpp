@@ -22,6 +22,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   c->transform_ = transform_;
+  c->objectActive_ = activeInHierarchy_;
   if (!c->type_) c->type_ = TypeRegistry::FindByTypeId(typeid(*c));
   components_.push_back(std::move(component));
   if (!isTemplate_) scene_->Register(*c);
@@ -44,7 +45,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_ && !isTemplate_;
   if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
+  SetActiveInHierarchy(now);
   if (building_) {
     for (Transform* child : transform_->children()) child->gameObject().RefreshActive(now);
     return;
@@ -55,6 +56,11 @@ void GameObject::RefreshActive(bool parentActive) {
   else
     scene_->Sleep(*this);
   for (Transform* child : transform_->children()) child->gameObject().RefreshActive(now);
+}
+
+void GameObject::SetActiveInHierarchy(bool value) {
+  activeInHierarchy_ = value;
+  for (auto& c : components_) c->objectActive_ = value;
 }
 
 int GameObject::childCount() const {

@@ -145,6 +145,8 @@ class GameObject : public Object {
   friend class Transform;
   friend class Component;
   void RefreshActive(bool parentActive);
+  // Every write goes through here: the components keep a copy.
+  void SetActiveInHierarchy(bool value);
 
   Scene* scene_;
   Transform* transform_ = nullptr;
@@ -190,7 +192,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 // Here, where GameObject is whole; inline, as the scene asks it of every component each phase.
 inline bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_->activeInHierarchy() && !destroying_;
+  return enabled_ && objectActive_ && !destroying_;
 }
 
 template <class T>

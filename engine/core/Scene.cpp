@@ -94,7 +94,7 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool building)
     parent->children_.push_back(&o.transform());
     o.transform().parent_ = parent;
     o.structureStamp_ = parent->gameObject().structureStamp_;
-    o.activeInHierarchy_ = parent->gameObject().activeInHierarchy_ && !o.isTemplate_;
+    o.SetActiveInHierarchy(parent->gameObject().activeInHierarchy_ && !o.isTemplate_);
   } else {
     roots_.push_back(&o);
   }
@@ -113,10 +113,10 @@ void Scene::Build(GameObject& root) {
   ForTree(root, [](GameObject& o) { o.building_ = false; });
   if (root.isTemplate_) return;
   Transform* p = root.transform().parent();
-  root.activeInHierarchy_ =
-      !root.activeSelf_ ? false : (p ? p->gameObject().activeInHierarchy_ : true);
+  root.SetActiveInHierarchy(!root.activeSelf_ ? false
+                                              : (p ? p->gameObject().activeInHierarchy_ : true));
   std::function<void(GameObject&, bool)> wake = [&](GameObject& o, bool parentActive) {
-    o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    o.SetActiveInHierarchy(parentActive && o.activeSelf_);
     if (o.activeInHierarchy_) Wake(o);
     auto children = o.transform().children();
     for (Transform* c : children) wake(c->gameObject(), o.activeInHierarchy_);
@@ -128,7 +128,7 @@ void Scene::MakeTemplate(GameObject& root) {
   Unroot(root);
   ForTree(root, [this](GameObject& o) {
     o.isTemplate_ = true;
-    o.activeInHierarchy_ = false;
+    o.SetActiveInHierarchy(false);
     for (auto& c : o.components_) Forget(*c);
   });
 }
