@@ -76,6 +76,7 @@ void Scene::Unload() {
   for (PhaseList& list : phases_) {
     list.members.clear();
     list.joining.clear();
+    list.leaving.clear();
   }
   pendingStart_.clear();
   destroyObjects_.clear();
@@ -159,7 +160,7 @@ void Scene::CallDisable(Component& component) {
   // It stays in its lists until their phases next run: taking it out now would move the
   // list a phase may be walking.
   for (size_t p = 0; p < kPhaseCount; ++p)
-    if (component.phaseLists_ & (1u << p)) phases_[p].anyDisabled = true;
+    if (component.phaseLists_ & (1u << p)) phases_[p].leaving.push_back(&component);
   component.OnDisable();
 }
 
@@ -189,8 +190,9 @@ void Scene::Join(Component& component) {
 
 void Scene::Leave(Component& component) {
   for (size_t p = 0; p < kPhaseCount; ++p) {
-    if (!(component.phaseLists_ & (1u << p))) continue;
     PhaseList& list = phases_[p];
+    std::erase(list.leaving, &component);
+    if (!(component.phaseLists_ & (1u << p))) continue;
     std::erase(list.joining, &component);
     auto at = std::lower_bound(list.members.begin(), list.members.end(), &component, InPhaseOrder);
     if (at == list.members.end() || *at != &component) continue;
@@ -203,7 +205,8 @@ void Scene::Leave(Component& component) {
 void Scene::UpdateIdleChanged(Component& component) {
   if (component.updateIdle_) {
     // Off at the list's next tidying, like a disabled one: the phase may be walking it.
-    if (component.phaseLists_ & (1u << kUpdatePhase)) phases_[kUpdatePhase].anyDisabled = true;
+    if (component.phaseLists_ & (1u << kUpdatePhase))
+      phases_[kUpdatePhase].leaving.push_back(&component);
   } else if (component.onEnableCalled_) {
     Join(component);
   }
@@ -211,16 +214,31 @@ void Scene::UpdateIdleChanged(Component& component) {
 
 void Scene::Tidy(PhaseList& list) {
   const auto bit = uint8_t(1u << (&list - phases_.data()));
-  if (list.anyDisabled) {
-    list.anyDisabled = false;
+  if (!list.leaving.empty()) {
     const bool update = &list == &phases_[kUpdatePhase];
-    auto disabled = [bit, update](Component* c) {
-      if (c->onEnableCalled_ && !(update && c->updateIdle_)) return false;
+    std::vector<size_t> dropped;  // places in members
+    for (Component* c : list.leaving) {
+      if (!(c->phaseLists_ & bit)) continue;  // already dropped: listed twice
+      if (c->onEnableCalled_ && !(update && c->updateIdle_)) continue;
       c->phaseLists_ &= uint8_t(~bit);
-      return true;
-    };
-    std::erase_if(list.members, disabled);
-    std::erase_if(list.joining, disabled);
+      auto at = std::lower_bound(list.members.begin(), list.members.end(), c, InPhaseOrder);
+      if (at != list.members.end() && *at == c)
+        dropped.push_back(size_t(at - list.members.begin()));
+      else
+        std::erase(list.joining, c);
+    }
+    list.leaving.clear();
+    // One sweep of pointers, reading none of the members that stay.
+    std::sort(dropped.begin(), dropped.end());
+    size_t kept = 0, next = 0;
+    for (size_t i = 0; i < list.members.size(); ++i) {
+      if (next < dropped.size() && dropped[next] == i) {
+        ++next;
+        continue;
+      }
+      list.members[kept++] = list.members[i];
+    }
+    list.members.resize(kept);
   }
   if (list.joining.empty()) return;
   std::sort(list.joining.begin(), list.joining.end(), InPhaseOrder);
@@ -481,6 +499,7 @@ void Scene::FlushDestroyed() {
     for (PhaseList& list : phases_) {
       std::erase_if(list.members, isGone);
       std::erase_if(list.joining, isGone);
+      std::erase_if(list.leaving, isGone);
     }
     std::erase_if(pendingStart_, isGone);
     std::erase_if(objects_, [&](const auto& o) { return gone.Has(o.get()); });

@@ -122,7 +122,9 @@ class Scene {
   struct PhaseList {
     std::vector<Component*> members;  // by execution order, then in order of joining the scene
     std::vector<Component*> joining;  // enabled while the phase did not run, in no order
-    bool anyDisabled = false;         // members to drop before the phase runs again
+    // Disabled or idle since: to drop before the phase runs again, unless back by then. Only
+    // these are looked at, not the thousands that stay.
+    std::vector<Component*> leaving;
   };
   void RunPhase(Phase phase);
   void Tidy(PhaseList& list);
