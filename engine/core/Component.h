@@ -65,6 +65,8 @@ class Component : public Object {
   void SetUpdateIdle(bool idle) {
     if (idle != updateIdle_) UpdateIdleChanged(idle);
   }
+  // Between its enable call and its disable call: what a per-frame call needs.
+  bool enableCallMade() const { return onEnableCalled_; }
 
  private:
   friend class GameObject;
