@@ -150,6 +150,44 @@ const SoundClip* AudioMixer::LoadClip(const std::string& path) {
   }
 }
 
+AudioMixer::~AudioMixer() {
+  for (const Repeating& r : repeating_) r.source->repeatSlot_ = -1;
+}
+
+void AudioMixer::CountRepeats(AudioSource& source) {
+  source.repeatSlot_ = int(repeating_.size());
+  repeating_.push_back({&source, source.untilRepeat_});
+}
+
+void AudioMixer::StopCounting(AudioSource& source) {
+  const auto slot = size_t(source.repeatSlot_);
+  source.untilRepeat_ = repeating_[slot].untilRepeat;  // held: goes on from there on Play
+  source.repeatSlot_ = -1;
+  repeating_[slot] = repeating_.back();
+  repeating_.pop_back();
+  if (slot < repeating_.size()) repeating_[slot].source->repeatSlot_ = int(slot);
+}
+
+void AudioMixer::AfterUpdate() {
+  const float dt = Time::deltaTime();
+  for (size_t i = 0; i < repeating_.size();) {
+    Repeating& r = repeating_[i];
+    r.untilRepeat -= dt;
+    if (r.untilRepeat > 0) {
+      ++i;
+      continue;
+    }
+    AudioSource& source = *r.source;
+    if (source.repeatMax <= 0) {  // turned off since: done until Play
+      StopCounting(source);
+      continue;
+    }
+    r.untilRepeat = source.NextRepeat(source.repeatMin);
+    source.Play();
+    ++i;
+  }
+}
+
 void AudioMixer::EndFrame() {
   if (pulled) return;
   unmixed_ += double(Time::unscaledDeltaTime()) * kSampleRate;

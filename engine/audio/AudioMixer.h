@@ -82,9 +82,22 @@ class AudioMixer : public EngineSystem {
   // True while an output pulls the mix; else each frame's real time passes by itself.
   bool pulled = false;
 
+  ~AudioMixer() override;
+  void AfterUpdate() override;
   void EndFrame() override;
 
  private:
+  friend class AudioSource;
+  // The repeating sources' countdowns, packed here: a frame counts a thousand zombies' groans
+  // down in one pass over this instead of calling on each source.
+  struct Repeating {
+    AudioSource* source;
+    float untilRepeat;
+  };
+  void CountRepeats(AudioSource& source);
+  void StopCounting(AudioSource& source);
+  std::vector<Repeating> repeating_;
+
   struct Voice {
     Sound sound;
     Ref<AudioSource> source;

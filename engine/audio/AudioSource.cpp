@@ -36,29 +36,26 @@ void AudioSource::Awake() {
 void AudioSource::OnEnable() {
   held_ = false;
   untilRepeat_ = NextRepeat(0);
-  // A source that does not repeat has nothing to do each frame.
-  SetUpdateIdle(repeatMax <= 0);
+  CountRepeats(repeatMax > 0);
   if (playOnAwake) Play();
 }
 
-void AudioSource::Update() {
-  if (repeatMax <= 0 || held_) {
-    SetUpdateIdle(true);  // until Play or the next enable
-    return;
-  }
-  untilRepeat_ -= Time::deltaTime();
-  if (untilRepeat_ > 0) return;
-  untilRepeat_ = NextRepeat(repeatMin);
-  Play();
+void AudioSource::CountRepeats(bool on) {
+  if (on == (repeatSlot_ >= 0)) return;
+  if (on)
+    Engine::Current().System<AudioMixer>().CountRepeats(*this);
+  else if (auto* mixer = Engine::Current().FindSystem<AudioMixer>())
+    mixer->StopCounting(*this);
 }
 
 void AudioSource::OnDisable() {
+  CountRepeats(false);
   if (auto* mixer = Engine::Current().FindSystem<AudioMixer>()) mixer->Stop(*this);
 }
 
 void AudioSource::Play() {
   held_ = false;
-  SetUpdateIdle(repeatMax <= 0);
+  if (enableCallMade()) CountRepeats(repeatMax > 0);
   if (!clip) return;
   if (loop) Engine::Current().System<AudioMixer>().Stop(*this);
   Begin(*clip, loop);
@@ -66,7 +63,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
   held_ = true;
-  SetUpdateIdle(true);
+  CountRepeats(false);
   if (auto* mixer = Engine::Current().FindSystem<AudioMixer>()) mixer->Stop(*this);
 }
 

@@ -52,14 +52,17 @@ class AudioSource : public Component {
 
   void Awake() override;
   void OnEnable() override;
-  void Update() override;
   void OnDisable() override;
 
  private:
+  friend class AudioMixer;  // counts the repeats down
   void Begin(const SoundClip& sound, bool loops);
   float NextRepeat(float from);
+  // On the mixer's count of repeats while they may come: enabled, not held, repeatMax set.
+  void CountRepeats(bool on);
 
-  float untilRepeat_ = 0;
+  float untilRepeat_ = 0;  // while counted, the mixer holds the running value
+  int repeatSlot_ = -1;    // in the mixer's count
   bool held_ = false;
   std::minstd_rand random_;
 };

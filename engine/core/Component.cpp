@@ -1,11 +1,46 @@
 #include "engine/core/Component.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
+
+namespace {
+struct LifeWords {
+  std::vector<std::unique_ptr<uint64_t[]>> blocks;
+  size_t usedInLast = 0;
+  std::vector<uint64_t*> spent;
+};
+constexpr size_t kWordsPerBlock = 4096;
+LifeWords& Words() {
+  // Never destroyed: references held by statics may still look after exit begins.
+  static LifeWords* words = new LifeWords;
+  return *words;
+}
+}  // namespace
+
+uint64_t* TakeLifeWord() {
+  LifeWords& w = Words();
+  if (!w.spent.empty()) {
+    uint64_t* word = w.spent.back();
+    w.spent.pop_back();
+    return word;
+  }
+  if (w.blocks.empty() || w.usedInLast == kWordsPerBlock) {
+    w.blocks.push_back(std::make_unique<uint64_t[]>(kWordsPerBlock));
+    w.usedInLast = 0;
+  }
+  return &w.blocks.back()[w.usedInLast++];
+}
+
+void GiveBackLifeWord(uint64_t* word) {
+  Words().spent.push_back(word);
+}
 
 const std::string& Component::name() const {
   return gameObject_->name;

@@ -65,15 +65,17 @@ class Component : public Object {
   void SetUpdateIdle(bool idle) {
     if (idle != updateIdle_) UpdateIdleChanged(idle);
   }
+  // Between its enable call and its disable call: what a per-frame call needs.
+  bool enableCallMade() const { return onEnableCalled_; }
 
  private:
   friend class GameObject;
   friend class Scene;
   void UpdateIdleChanged(bool idle);
-  // Packed so that what each phase tests sits together and the Transform costs no size.
-  GameObject* gameObject_ = nullptr;
-  Transform* transform_ = nullptr;  // an object keeps its one Transform for life
+  // Packed so that what each phase tests sits together, next to the virtual table's pointer,
+  // and the Transform costs no size.
   bool enabled_ = true;
+  bool objectActive_ = true;  // its object's activeInHierarchy, copied: a phase reads no object
   bool awoken_ = false;
   bool onEnableCalled_ = false;
   bool started_ = false;
@@ -81,6 +83,8 @@ class Component : public Object {
   bool destroying_ = false;
   bool updateIdle_ = false;  // off the Update list, as SetUpdateIdle asked
   uint8_t phaseLists_ = 0;   // the scene's per-frame call lists it is in, one bit each
+  GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // an object keeps its one Transform for life
   const TypeInfo* type_ = nullptr;
   int executionOrder_ = 0;  // its type's, taken when it joins the scene
   uint64_t joinedAt_ = 0;   // when it joined the scene: its place among those of its order

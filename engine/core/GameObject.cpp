@@ -1,7 +1,5 @@
 #include "engine/core/GameObject.h"
 
-#include <algorithm>
-
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
@@ -24,6 +22,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   c->transform_ = transform_;
+  c->objectActive_ = activeInHierarchy_;
   if (!c->type_) c->type_ = TypeRegistry::FindByTypeId(typeid(*c));
   components_.push_back(std::move(component));
   if (!isTemplate_) scene_->Register(*c);
@@ -46,7 +45,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_ && !isTemplate_;
   if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
+  SetActiveInHierarchy(now);
   if (building_) {
     for (Transform* child : transform_->children()) child->gameObject().RefreshActive(now);
     return;
@@ -59,21 +58,17 @@ void GameObject::RefreshActive(bool parentActive) {
   for (Transform* child : transform_->children()) child->gameObject().RefreshActive(now);
 }
 
+void GameObject::SetActiveInHierarchy(bool value) {
+  activeInHierarchy_ = value;
+  for (auto& c : components_) c->objectActive_ = value;
+}
+
 int GameObject::childCount() const {
   return transform_->childCount();
 }
 GameObject& GameObject::childObject(int index) const {
   return transform_->GetChild(index)->gameObject();
 }
-uint64_t GameObject::structureVersion() const {
-  // Stamps come from one counter that only grows, so the latest up the chain is new whenever
-  // anything on it changed.
-  uint64_t version = structureStamp_;
-  for (const GameObject* o = parentObject(); o; o = o->parentObject())
-    version = std::max(version, o->structureStamp_);
-  return version;
-}
-
 GameObject* GameObject::parentObject() const {
   Transform* p = transform_->parent();
   return p ? &p->gameObject() : nullptr;

@@ -138,13 +138,15 @@ class GameObject : public Object {
   // Moves on whenever a component joins or leaves this object or one above it, or one of them
   // changes parent: a component found on the object or up from it stays the one to find while
   // this holds still. Changes elsewhere in the scene leave it be.
-  uint64_t structureVersion() const;
+  uint64_t structureVersion() const { return structureStamp_; }
 
  private:
   friend class Scene;
   friend class Transform;
   friend class Component;
   void RefreshActive(bool parentActive);
+  // Every write goes through here: the components keep a copy.
+  void SetActiveInHierarchy(bool value);
 
   Scene* scene_;
   Transform* transform_ = nullptr;
@@ -154,7 +156,9 @@ class GameObject : public Object {
   bool isTemplate_ = false;
   bool building_ = false;  // fields still being filled: lifecycle calls wait
   bool destroyed_ = false;
-  uint64_t structureStamp_ = 0;  // the scene's structure version at its last change
+  // The scene's structure version at the last change to it or to one above it: each change
+  // stamps the changed object's whole tree.
+  uint64_t structureStamp_ = 0;
 };
 
 }  // namespace engine
@@ -188,7 +192,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 // Here, where GameObject is whole; inline, as the scene asks it of every component each phase.
 inline bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_->activeInHierarchy() && !destroying_;
+  return enabled_ && objectActive_ && !destroying_;
 }
 
 template <class T>

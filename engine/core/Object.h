@@ -7,21 +7,35 @@
 
 namespace engine {
 
+// Where references look to see whether their target lives: one word per object, bumped when
+// the object expires, in blocks that never move; a spent word serves a new object under its
+// new count. Words of objects made together sit together, and a look is a plain read, where a
+// shared control block was one scattered allocation an object, written on every copy.
+uint64_t* TakeLifeWord();
+void GiveBackLifeWord(uint64_t* word);
+
 class Object {
  public:
-  Object() = default;
+  Object() : life_(TakeLifeWord()), generation_(*life_) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() = default;
+  virtual ~Object() { Expire(); }
 
   // Turns every reference to this object empty. Called when the object is really destroyed.
-  void Expire() { life_.reset(); }
+  void Expire() {
+    if (!life_) return;
+    ++*life_;
+    GiveBackLifeWord(life_);
+    life_ = nullptr;
+  }
   bool IsAlive() const { return life_ != nullptr; }
-  std::weak_ptr<const void> Life() const { return life_; }
   uint64_t InstanceId() const { return id_; }
 
  private:
-  std::shared_ptr<const void> life_ = std::make_shared<int>(0);
+  template <class T>
+  friend class Ref;
+  uint64_t* life_;
+  uint64_t generation_;  // what *life_ holds while this object lives
   uint64_t id_ = NextId();
   static uint64_t NextId() {
     static uint64_t next = 1;
@@ -35,14 +49,18 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : ptr_(target) {
-    if (target) life_ = static_cast<const Object*>(target)->Life();
+  Ref(T* target) {
+    const Object* o = target;
+    if (!o || !o->life_) return;
+    ptr_ = target;
+    life_ = o->life_;
+    generation_ = o->generation_;
   }
   Ref(T& target) : Ref(&target) {}
   template <class U>
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-  T* Get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
+  T* Get() const { return ptr_ && *life_ == generation_ ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -52,7 +70,8 @@ class Ref {
 
  private:
   T* ptr_ = nullptr;
-  std::weak_ptr<const void> life_;
+  const uint64_t* life_ = nullptr;
+  uint64_t generation_ = 0;
 };
 
 template <class T>

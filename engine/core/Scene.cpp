@@ -73,11 +73,10 @@ void Scene::Unload() {
   for (auto& o : objects_)
     for (auto& c : o->components_) c->Expire();
   roots_.clear();
-  components_.clear();
-  arriving_.clear();
   for (PhaseList& list : phases_) {
     list.members.clear();
     list.joining.clear();
+    list.leaving.clear();
   }
   pendingStart_.clear();
   destroyObjects_.clear();
@@ -95,7 +94,8 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool building)
     o.isTemplate_ = parent->gameObject().isTemplate_;
     parent->children_.push_back(&o.transform());
     o.transform().parent_ = parent;
-    o.activeInHierarchy_ = parent->gameObject().activeInHierarchy_ && !o.isTemplate_;
+    o.structureStamp_ = parent->gameObject().structureStamp_;
+    o.SetActiveInHierarchy(parent->gameObject().activeInHierarchy_ && !o.isTemplate_);
   } else {
     roots_.push_back(&o);
   }
@@ -114,10 +114,10 @@ void Scene::Build(GameObject& root) {
   ForTree(root, [](GameObject& o) { o.building_ = false; });
   if (root.isTemplate_) return;
   Transform* p = root.transform().parent();
-  root.activeInHierarchy_ =
-      !root.activeSelf_ ? false : (p ? p->gameObject().activeInHierarchy_ : true);
+  root.SetActiveInHierarchy(!root.activeSelf_ ? false
+                                              : (p ? p->gameObject().activeInHierarchy_ : true));
   std::function<void(GameObject&, bool)> wake = [&](GameObject& o, bool parentActive) {
-    o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    o.SetActiveInHierarchy(parentActive && o.activeSelf_);
     if (o.activeInHierarchy_) Wake(o);
     auto children = o.transform().children();
     for (Transform* c : children) wake(c->gameObject(), o.activeInHierarchy_);
@@ -129,7 +129,7 @@ void Scene::MakeTemplate(GameObject& root) {
   Unroot(root);
   ForTree(root, [this](GameObject& o) {
     o.isTemplate_ = true;
-    o.activeInHierarchy_ = false;
+    o.SetActiveInHierarchy(false);
     for (auto& c : o.components_) Forget(*c);
   });
 }
@@ -139,7 +139,6 @@ void Scene::Register(Component& component) {
   if (&component == &component.gameObject().transform()) return;
   component.executionOrder_ = component.type() ? component.type()->ExecutionOrder() : 0;
   component.joinedAt_ = joinings_++;
-  arriving_.push_back(&component);
   GameObject& o = component.gameObject();
   if (!o.building_ && o.activeInHierarchy_) {
     component.awoken_ = true;
@@ -161,7 +160,7 @@ void Scene::CallDisable(Component& component) {
   // It stays in its lists until their phases next run: taking it out now would move the
   // list a phase may be walking.
   for (size_t p = 0; p < kPhaseCount; ++p)
-    if (component.phaseLists_ & (1u << p)) phases_[p].anyDisabled = true;
+    if (component.phaseLists_ & (1u << p)) phases_[p].leaving.push_back(&component);
   component.OnDisable();
 }
 
@@ -191,8 +190,9 @@ void Scene::Join(Component& component) {
 
 void Scene::Leave(Component& component) {
   for (size_t p = 0; p < kPhaseCount; ++p) {
-    if (!(component.phaseLists_ & (1u << p))) continue;
     PhaseList& list = phases_[p];
+    std::erase(list.leaving, &component);
+    if (!(component.phaseLists_ & (1u << p))) continue;
     std::erase(list.joining, &component);
     auto at = std::lower_bound(list.members.begin(), list.members.end(), &component, InPhaseOrder);
     if (at == list.members.end() || *at != &component) continue;
@@ -205,7 +205,8 @@ void Scene::Leave(Component& component) {
 void Scene::UpdateIdleChanged(Component& component) {
   if (component.updateIdle_) {
     // Off at the list's next tidying, like a disabled one: the phase may be walking it.
-    if (component.phaseLists_ & (1u << kUpdatePhase)) phases_[kUpdatePhase].anyDisabled = true;
+    if (component.phaseLists_ & (1u << kUpdatePhase))
+      phases_[kUpdatePhase].leaving.push_back(&component);
   } else if (component.onEnableCalled_) {
     Join(component);
   }
@@ -213,16 +214,31 @@ void Scene::UpdateIdleChanged(Component& component) {
 
 void Scene::Tidy(PhaseList& list) {
   const auto bit = uint8_t(1u << (&list - phases_.data()));
-  if (list.anyDisabled) {
-    list.anyDisabled = false;
+  if (!list.leaving.empty()) {
     const bool update = &list == &phases_[kUpdatePhase];
-    auto disabled = [bit, update](Component* c) {
-      if (c->onEnableCalled_ && !(update && c->updateIdle_)) return false;
+    std::vector<size_t> dropped;  // places in members
+    for (Component* c : list.leaving) {
+      if (!(c->phaseLists_ & bit)) continue;  // already dropped: listed twice
+      if (c->onEnableCalled_ && !(update && c->updateIdle_)) continue;
       c->phaseLists_ &= uint8_t(~bit);
-      return true;
-    };
-    std::erase_if(list.members, disabled);
-    std::erase_if(list.joining, disabled);
+      auto at = std::lower_bound(list.members.begin(), list.members.end(), c, InPhaseOrder);
+      if (at != list.members.end() && *at == c)
+        dropped.push_back(size_t(at - list.members.begin()));
+      else
+        std::erase(list.joining, c);
+    }
+    list.leaving.clear();
+    // One sweep of pointers, reading none of the members that stay.
+    std::sort(dropped.begin(), dropped.end());
+    size_t kept = 0, next = 0;
+    for (size_t i = 0; i < list.members.size(); ++i) {
+      if (next < dropped.size() && dropped[next] == i) {
+        ++next;
+        continue;
+      }
+      list.members[kept++] = list.members[i];
+    }
+    list.members.resize(kept);
   }
   if (list.joining.empty()) return;
   std::sort(list.joining.begin(), list.joining.end(), InPhaseOrder);
@@ -233,23 +249,20 @@ void Scene::Tidy(PhaseList& list) {
                      list.members.end(), InPhaseOrder);
 }
 
-void Scene::Settle() {
-  if (arriving_.empty()) return;
-  auto byOrder = [](const Component* a, const Component* b) {
-    return a->executionOrder_ < b->executionOrder_;
-  };
-  std::stable_sort(arriving_.begin(), arriving_.end(), byOrder);
-  const size_t settled = components_.size();
-  components_.insert(components_.end(), arriving_.begin(), arriving_.end());
-  arriving_.clear();
-  // Those already there come first among equals: they were created first.
-  std::inplace_merge(components_.begin(), components_.begin() + std::ptrdiff_t(settled),
-                     components_.end(), byOrder);
+std::vector<Component*> Scene::AllComponents() const {
+  // Built when asked, which is seldom: a list kept up to date cost a sweep of thousands
+  // whenever anything came or went.
+  std::vector<Component*> all;
+  for (const auto& o : objects_) {
+    if (o->isTemplate_ || !o->IsAlive()) continue;
+    for (const auto& c : o->components_)
+      if (c.get() != &o->transform()) all.push_back(c.get());
+  }
+  std::sort(all.begin(), all.end(), InPhaseOrder);
+  return all;
 }
 
 void Scene::Forget(Component& component) {
-  std::erase(components_, &component);
-  std::erase(arriving_, &component);
   Leave(component);
 }
 
@@ -361,6 +374,17 @@ void Scene::DestroyTree(GameObject& object) {
   object.Expire();
 }
 
+void Scene::Restructured(GameObject& object) {
+  // Handed down the tree now, so that asking (thousands of times a frame) reads one object
+  // instead of walking its parents.
+  const uint64_t stamp = ++structureVersion_;
+  auto handDown = [stamp](GameObject& o, auto& self) -> void {
+    o.structureStamp_ = stamp;
+    for (Transform* child : o.transform().children_) self(child->gameObject(), self);
+  };
+  handDown(object, handDown);
+}
+
 void Scene::Unroot(GameObject& object) {
   std::erase(roots_, &object);
 }
@@ -386,7 +410,6 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunPhase(Phase phase) {
-  Settle();
   PhaseList& list = phases_[phase];
   Tidy(list);
   // Components enabled, disabled or destroyed by the calls are tested as their turn comes.
@@ -410,15 +433,13 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::SendApplicationPause(bool paused) {
-  Settle();
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (components_[i]->isActiveAndEnabled()) components_[i]->OnApplicationPause(paused);
+  for (Component* c : AllComponents())
+    if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void Scene::SendApplicationQuit() {
-  Settle();
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (components_[i]->isActiveAndEnabled()) components_[i]->OnApplicationQuit();
+  for (Component* c : AllComponents())
+    if (c->isActiveAndEnabled()) c->OnApplicationQuit();
 }
 
 void Scene::FlushDestroyed() {
@@ -475,11 +496,10 @@ void Scene::FlushDestroyed() {
       if (!transformGone(parent)) std::erase_if(parent->children_, transformGone);
     if (roots) std::erase_if(roots_, [&](GameObject* o) { return gone.Has(o); });
     auto isGone = [&](Component* c) { return gone.Has(c); };
-    std::erase_if(components_, isGone);
-    std::erase_if(arriving_, isGone);
     for (PhaseList& list : phases_) {
       std::erase_if(list.members, isGone);
       std::erase_if(list.joining, isGone);
+      std::erase_if(list.leaving, isGone);
     }
     std::erase_if(pendingStart_, isGone);
     std::erase_if(objects_, [&](const auto& o) { return gone.Has(o.get()); });

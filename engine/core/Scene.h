@@ -105,19 +105,14 @@ class Scene {
   void DestroyNow(Component& component);
   void Unroot(GameObject& object);
   // The object's components or parent changed.
-  void Restructured(GameObject& object) { object.structureStamp_ = ++structureVersion_; }
+  void Restructured(GameObject& object);
   void Reroot(GameObject& object);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  void Settle();
   void Forget(Component& component);
-
-  // All non-template components, by execution order and in creation order within one; those
-  // that joined since the last phase wait in arriving_, so that a phase never sees its list
-  // move.
-  std::vector<Component*> components_;
-  std::vector<Component*> arriving_;
+  // All non-template components, by execution order and in creation order within one.
+  std::vector<Component*> AllComponents() const;
 
   // The components whose type overrides one per-frame call, so that a phase walks only them.
   // Every component with its enable call made is in its types' lists, but for Update while
@@ -127,7 +122,9 @@ class Scene {
   struct PhaseList {
     std::vector<Component*> members;  // by execution order, then in order of joining the scene
     std::vector<Component*> joining;  // enabled while the phase did not run, in no order
-    bool anyDisabled = false;         // members to drop before the phase runs again
+    // Disabled or idle since: to drop before the phase runs again, unless back by then. Only
+    // these are looked at, not the thousands that stay.
+    std::vector<Component*> leaving;
   };
   void RunPhase(Phase phase);
   void Tidy(PhaseList& list);

@@ -45,9 +45,12 @@ void ObjectFade::Start() {
 }
 
 void ObjectFade::Update() {
-  if (fadeType != FadeType::Single || !fadeCheck || !objectRenderer) return;
+  if (fadeType != FadeType::Single || !fadeCheck) return;
   const auto& hits = fadeCheck->objectHits;
   const bool hit = std::find(hits.begin(), hits.end(), &gameObject()) != hits.end();
+  // Nothing to change, as for nearly all of the town's objects every frame: settled without
+  // a look at the renderer (its reference is one more scattered read).
+  if (hit == faded || !objectRenderer) return;
   if (hit && !faded && !transition[0]) {
     for (engine::Material* material : objectRenderer->GetMaterials()) {
       MaterialObjectFade::MakeFade(*material);

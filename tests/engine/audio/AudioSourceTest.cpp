@@ -63,6 +63,25 @@ TEST_F(AudioWorld, ARepeatingSourcePlaysAtRandomIntervalsUntilStopped) {
   EXPECT_GT(Run(3).Peak(), 0.0f) << "and repeating again after Play";
 }
 
+TEST_F(AudioWorld, RepeatsGoOnForTheOthersWhenARepeatingSourceIsDestroyed) {
+  std::vector<AudioSource*> groans;
+  for (int i = 0; i < 3; ++i) {
+    AudioSource& groan = Source(Tone(0.05f), Vec3(0), "Groan");
+    groan.repeatMin = 0.2f;
+    groan.repeatMax = 0.4f;
+    groan.gameObject().SetActive(false);
+    groan.gameObject().SetActive(true);
+    groans.push_back(&groan);
+  }
+  Run(1);
+  Destroy(groans[0]->gameObject());
+  Destroy(*groans[1]);
+  Run(0.5f);
+  EXPECT_GT(Run(2).Peak(), 0.0f) << "the last one still repeats";
+  groans[2]->Stop();
+  EXPECT_EQ(Run(1).Peak(), 0.0f);
+}
+
 TEST_F(AudioWorld, PitchSpreadVariesEachPlayWithinItsBounds) {
   AudioSource& step = Source(Tone(1), Vec3(0));
   step.pitchSpread = 0.2f;

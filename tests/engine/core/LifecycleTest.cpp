@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Probe.h"
 #include "engine/core/Transform.h"
@@ -184,6 +187,20 @@ TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrame) {
   EXPECT_EQ(engine.scene().Find("A"), nullptr);
   engine.Frame(kFrame);
   EXPECT_EQ(Probe::Count("A.Update"), 2);
+}
+
+TEST_F(Lifecycle, AReferenceStaysEmptyWhenNewObjectsTakeTheDestroyedOnesPlace) {
+  Probe& a = Make("A");
+  engine::Ref<Probe> refA(a);
+  engine::Destroy(a.gameObject());
+  engine.Frame(kFrame);
+  // New objects reuse what the destroyed one leaves (memory, its life word): the old
+  // reference must not read them.
+  std::vector<engine::Ref<Probe>> fresh;
+  for (int i = 0; i < 50; ++i) fresh.emplace_back(Make("B" + std::to_string(i)));
+  EXPECT_FALSE(refA);
+  EXPECT_EQ(refA.Get(), nullptr);
+  for (const auto& r : fresh) EXPECT_TRUE(r);
 }
 
 TEST_F(Lifecycle, ChildrenAreDestroyedBeforeTheirParent) {
