@@ -25,8 +25,11 @@ bool Accepts(const ColliderEntry& e, int layerMask, bool hitTriggers) {
 
 btTransform WorldPose(const ColliderEntry& e) {
   if (e.object) return e.object->getWorldTransform();
-  // A part sits at its pose in the body, whether or not the body's shape is rebuilt yet.
-  return e.body->body->getWorldTransform() * Pose(e.position, e.rotation);
+  // A part sits at its pose in the body, whether or not the body's shape is rebuilt yet. Most
+  // parts are not turned in their body: the same pose without a product of two bases.
+  const btTransform& body = e.body->body->getWorldTransform();
+  if (e.rotation == Identity()) return btTransform(body.getBasis(), body * Bt(e.position));
+  return body * Pose(e.position, e.rotation);
 }
 
 Vec3 NearestPoint(const ColliderEntry& e, const Vec3& point) {
